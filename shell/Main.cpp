@@ -1,0 +1,386 @@
+#include "shell/Main.h"
+
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/HotKey.h"
+#include "platform/InstanceLock.h"
+#include "platform/Toolbar.h"
+#include "platform/Twips.h"
+#include "platform/WindowRegistry.h"
+#include "shell/MainRules.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace zarno::shell {
+
+namespace {
+
+struct ButtonDesign {
+    const char* key;
+    const char* caption;
+    int image;
+};
+
+constexpr ButtonDesign kButtons[] = {
+    {"Users", "&Users", 1},
+    {"Calendar", "&Calendar", 2},
+    {"Launcher", "&Launcher", 3},
+    {"Tasks", "&Tasks", 4},
+    {"Contacts", "&Contacts", 5},
+    {"Mail", "&Mail check", 6},
+    {"Anniversary", "&Anniversary", 7},
+    {"Passwords", "&Passwords", 8},
+};
+
+QLabel* addPanel(QStatusBar* bar, const QString& key, int stretch)
+{
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(key);
+    if (stretch)
+        bar->addWidget(panel, stretch);
+    else
+        bar->addPermanentWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
+    : QMainWindow(parent), m_hotKey(hotKey ? std::move(hotKey) : HotKey::createDefault())
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Quorvane NVX"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_mdiArea = new QMdiArea(central);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    m_mdiArea->setMinimumSize(1, 1);
+    m_browserPanel = new QWidget(central);
+    m_browserPanel->setObjectName(QStringLiteral("BrowserPanel"));
+    m_browserPanel->hide();
+    m_wordPanel = new QWidget(central);
+    m_wordPanel->setObjectName(QStringLiteral("WordPanel"));
+    m_wordPanel->hide();
+    layout->addWidget(m_mdiArea, 1);
+    layout->addWidget(m_browserPanel, 1);
+    layout->addWidget(m_wordPanel, 1);
+    central->setMinimumSize(1, 1);
+    setCentralWidget(central);
+
+    buildToolbar();
+    buildStatusBar();
+
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &Main::Timer_Timer);
+    connect(m_hotKey.get(), &HotKey::activated, this, &Main::bringToFront);
+
+    MainFrame::setInstance(this);
+    WindowRegistry::instance().add(this);
+}
+
+Main::~Main()
+{
+    if (MainFrame::instance() == this)
+        MainFrame::setInstance(nullptr);
+}
+
+void Main::buildToolbar()
+{
+    m_toolbar = new Toolbar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    for (const auto& b : kButtons)
+        m_toolbar->addButton(QString::fromLatin1(b.key), QString::fromLatin1(b.caption), b.image);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void Main::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    addPanel(bar, QStringLiteral("Msg"), 1);
+    addPanel(bar, QStringLiteral("Secure"), 0);
+    addPanel(bar, QStringLiteral("Time"), 0);
+    addPanel(bar, QStringLiteral("Date"), 0);
+    bar->installEventFilter(this);
+    for (QLabel* panel : bar->findChildren<QLabel*>()) {
+        panel->setMouseTracking(true);
+        panel->installEventFilter(this);
+    }
+    bar->setMouseTracking(true);
+}
+
+QLabel* Main::statusPanel(const QString& key) const
+{
+    return statusBar()->findChild<QLabel*>(key);
+}
+
+void Main::setStatusMessage(const QString& text)
+{
+    statusPanel(QStringLiteral("Msg"))->setText(text);
+}
+
+bool Main::MDIForm_Load()
+{
+    auto& g = app();
+    g.gTwipsPerPixelX = twips::perPixelX(screen());
+    g.gTwipsPerPixelY = twips::perPixelY(screen());
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    g.gCommandLine = args.join(QLatin1Char(' '));
+    g.gPasswordAccepted = false;
+
+    // One ZARNO per data folder. The folder is made here on the first run,
+    // which is also the only start that may create the database.
+    const bool firstRun = DataFolder::prepare();
+    m_instanceLock =
+        std::make_unique<InstanceLock>(DataFolder::filePath(QStringLiteral("ZARNO.lock")));
+    if (!m_instanceLock->tryLock()) {
+        dialogs::msgBox(QStringLiteral("The ZARNO application is already running!"),
+                        dialogs::vbInformation, QStringLiteral("ZARNO"));
+        SubCloseAllWindows();
+        endProgram(1);
+        return false;
+    }
+
+    SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
+    g.gPlannerDate.reset();
+
+    const QSize screenTwips = twips::screenSize(screen());
+    const QSize frame = frameSizeTwips();
+    setFrameTopLeftTwips(screenTwips.width() / 2 - frame.width() / 2,
+                         screenTwips.height() / 2 - frame.height() / 2);
+
+    statusBar()->setEnabled(false);
+    m_helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/ZARNO.hlp");
+
+    if (!m_hotKey->registerShiftEnter()) {
+        dialogs::msgBox(
+            QStringLiteral("The hotkey [Shift + Enter] can't be used on this computer!"),
+            dialogs::vbOKOnly, QStringLiteral("Error"));
+    }
+
+    if (!SubOpenDatabase(firstRun)) {
+        endProgram(1);
+        return false;
+    }
+
+    show();
+    QCoreApplication::processEvents();
+    m_timer.start();
+
+    SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
+
+    CheckEvents();
+    return true;
+}
+
+void Main::endProgram(int code)
+{
+    m_exitCode = code;
+    m_timer.stop();
+    m_closing = true;
+    QCoreApplication::exit(code);
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    MDIForm_QueryUnload();
+    event->accept();
+}
+
+void Main::MDIForm_QueryUnload()
+{
+    m_closing = true;
+    clearMask();
+    SubCloseAllWindows();
+    endProgram(0);
+}
+
+QSize Main::frameSizeTwips() const
+{
+    const QSize outer = isVisible() ? frameGeometry().size() : size();
+    return {outer.width() * app().gTwipsPerPixelX, outer.height() * app().gTwipsPerPixelY};
+}
+
+QPoint Main::frameTopLeftTwips() const
+{
+    const QPoint p = isVisible() ? frameGeometry().topLeft() : pos();
+    return {p.x() * app().gTwipsPerPixelX, p.y() * app().gTwipsPerPixelY};
+}
+
+void Main::setFrameTopLeftTwips(int left, int top)
+{
+    move(left / app().gTwipsPerPixelX, top / app().gTwipsPerPixelY);
+}
+
+void Main::setFrameSizeTwips(int width, int height)
+{
+    // The sizes are of the whole window, its title bar and borders included.
+    const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+    const QSize inner(width / app().gTwipsPerPixelX - decoration.width(),
+                      height / app().gTwipsPerPixelY - decoration.height());
+    if (inner != size())
+        resize(inner.expandedTo(QSize(1, 1)));
+}
+
+void Main::hidePanels()
+{
+    m_browserPanel->hide();
+    m_wordPanel->hide();
+}
+
+void Main::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+// The window manager adds its frame only once the window is shown, and may
+// report it with a move rather than a resize: the size rule counts the frame,
+// so it runs again then.
+void Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    MDIForm_Resize();
+}
+
+void Main::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    MDIForm_Resize();
+}
+
+void Main::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        MDIForm_Resize();
+}
+
+void Main::MDIForm_Resize()
+{
+    if (m_inResize)
+        return;
+    m_inResize = true;
+    auto& g = app();
+    g.gTwipsPerPixelX = twips::perPixelX(screen());
+    g.gTwipsPerPixelY = twips::perPixelY(screen());
+    applyRoundedShape();
+
+    FrameSizeInput in;
+    in.maximized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    in.minimized = windowState() & Qt::WindowMinimized;
+    in.panelCase = g.gMain2ndMode || m_browserPanel->isVisible() || m_wordPanel->isVisible();
+    in.stretch = g.gStretch;
+    in.window2 = g.gWindow2;
+    in.currentTwips = frameSizeTwips();
+    in.workAreaHeightTwips = twips::workArea(screen()).height();
+    const FrameSizeResult out = frameSizeRule(in);
+    if (out.restoreNormal)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (out.sizeTwips)
+        setFrameSizeTwips(out.sizeTwips->width(), out.sizeTwips->height());
+    // The panels lay themselves out inside the central area.
+    m_inResize = false;
+}
+
+void Main::applyRoundedShape()
+{
+    if (m_closing || size() == m_shapeSize)
+        return;
+    m_shapeSize = size();
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(QRect(QPoint(0, 0), size()), 10, 10);
+    painter.end();
+    setMask(shape);
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onStatusBar =
+        watched == statusBar() || (watched && watched->parent() == statusBar());
+    if (onStatusBar && statusBar()->isEnabled()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            StatusBar_MouseDown(static_cast<QMouseEvent*>(event)->button());
+        else if (event->type() == QEvent::MouseMove)
+            StatusBar_MouseMove();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::StatusBar_MouseDown(Qt::MouseButton button)
+{
+    if (m_browserPanel->isVisible() || m_wordPanel->isVisible()) {
+        dialogs::beep();
+        return;
+    }
+    auto& g = app();
+    if (button == Qt::LeftButton)
+        g.gStretch = !g.gStretch;
+    else if (button == Qt::RightButton)
+        g.gWindow2 = !g.gWindow2;
+    MDIForm_Resize();
+}
+
+void Main::StatusBar_MouseMove()
+{
+    if (!m_browserPanel->isVisible() && !m_wordPanel->isVisible())
+        setStatusMessage(QStringLiteral("Left click = stretch, Right click = 2nd window"));
+}
+
+void Main::Timer_Timer()
+{
+    const Clock& clock = Clock::instance();
+    setWindowTitle(uptimeCaption(clock.uptimeMs()));
+    const QDateTime now = clock.now();
+    statusPanel(QStringLiteral("Time"))->setText(now.toString(QStringLiteral("h:mm AP")));
+    statusPanel(QStringLiteral("Date"))->setText(now.toString(QStringLiteral("M/d/yyyy")));
+    if (now.time().second() == 0)
+        CheckEvents();
+    if (++m_tickCount >= 6) {
+        m_tickCount = 0;
+        setStatusMessage(QString());
+    }
+}
+
+void Main::CheckEvents()
+{
+    // The reminder check reads the current user's due notices; with nobody
+    // logged on there is nothing to check.
+    if (app().gCurrentUserID == 0)
+        return;
+}
+
+void Main::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace zarno::shell

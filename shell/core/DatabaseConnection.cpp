@@ -1,0 +1,92 @@
+#include "shell/core/DatabaseConnection.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarno::shell {
+
+namespace {
+
+std::unique_ptr<db::Database>& connection()
+{
+    static std::unique_ptr<db::Database> db;
+    return db;
+}
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(-1, QStringLiteral("missing schema resource ") + path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// A new database is built under another name and renamed into place only
+// when complete, so an interrupted first run never leaves a half-made file
+// that would pass for the real one.
+void createDatabase(const QString& path, const QString& key)
+{
+    const QString building = path + QStringLiteral(".new");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(building + QLatin1String(suffix));
+    {
+        db::OpenOptions options;
+        options.create = true;
+        auto fresh = db::Database::open(building, key, options);
+        db::runMigrations(*fresh, schemaSteps());
+        fresh->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(building, path))
+        throw db::DbError(-1, QStringLiteral("cannot move the new database into place"));
+}
+
+} // namespace
+
+std::vector<db::Migration> schemaSteps()
+{
+    return {
+        {1, resourceText(QStringLiteral(":/sql/shell/001_user.sql"))},
+    };
+}
+
+db::Database& database()
+{
+    Q_ASSERT(connection());
+    return *connection();
+}
+
+bool hasDatabase()
+{
+    return connection() != nullptr;
+}
+
+void setDatabase(std::unique_ptr<db::Database> database)
+{
+    connection() = std::move(database);
+}
+
+bool SubOpenDatabase(bool createIfNew)
+{
+    const QString path = DataFolder::databasePath();
+    const QString key = settings::databasePassword();
+    try {
+        if (createIfNew && !QFileInfo::exists(path))
+            createDatabase(path, key);
+        auto db = db::Database::open(path, key);
+        db::runMigrations(*db, schemaSteps());
+        connection() = std::move(db);
+        return true;
+    } catch (const db::DbError&) {
+        // Whatever the cause, the user is told the same.
+        dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
+                        QStringLiteral("Data access error"));
+        return false;
+    }
+}
+
+} // namespace zarno::shell

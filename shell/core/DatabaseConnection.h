@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <vector>
+
+namespace zarno::shell {
+
+// Every schema step of the database, oldest first.
+std::vector<db::Migration> schemaSteps();
+
+// The main program's one connection, open from start-up to the end.
+db::Database& database();
+bool hasDatabase();
+// Installs a connection (tests) or drops it (nullptr).
+void setDatabase(std::unique_ptr<db::Database> database);
+
+// Opens the data folder's database with the installation's password and
+// brings its schema up to date. On the installation's first run
+// (createIfNew) a missing file is created with the whole schema first. Any
+// failure shows "Invalid password!" and returns false: the program ends, and
+// no file has been created or changed.
+bool SubOpenDatabase(bool createIfNew = false);
+
+} // namespace zarno::shell

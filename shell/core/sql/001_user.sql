@@ -1,0 +1,36 @@
+-- One row per person using the organiser, with every setting of theirs.
+-- Booleans are 0/1; the scrambled passwords are BLOBs, since scrambling can
+-- produce the character 0.
+CREATE TABLE "User" (
+    UserID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT NOT NULL DEFAULT '',
+    UsePassword INTEGER NOT NULL DEFAULT 0 CHECK (UsePassword IN (0, 1)),
+    Password BLOB,
+    LocationTop INTEGER,
+    LocationLeft INTEGER,
+    HomeCityIndex INTEGER,
+    HomeCityTimeOffset REAL,
+    KeepOnTop INTEGER NOT NULL DEFAULT 0 CHECK (KeepOnTop IN (0, 1)),
+    Stretch INTEGER NOT NULL DEFAULT 0 CHECK (Stretch IN (0, 1)),
+    Window2 INTEGER NOT NULL DEFAULT 0 CHECK (Window2 IN (0, 1)),
+    LastWindow2 TEXT,
+    Main2ndTop INTEGER,
+    Main2ndLeft INTEGER,
+    Main2ndWidth INTEGER,
+    Main2ndHeight INTEGER,
+    Stick INTEGER,
+    ShowPlanner INTEGER NOT NULL DEFAULT 0 CHECK (ShowPlanner IN (0, 1)),
+    ShowCityList INTEGER NOT NULL DEFAULT 0 CHECK (ShowCityList IN (0, 1)),
+    Client INTEGER NOT NULL DEFAULT 0 CHECK (Client IN (0, 1)),
+    "Close client" INTEGER NOT NULL DEFAULT 0 CHECK ("Close client" IN (0, 1)),
+    UserEmail TEXT,
+    "Mail server" TEXT,
+    "Mail user name" TEXT,
+    "Mail password" BLOB,
+    "Mail interval" INTEGER,
+    OnlyContactMail INTEGER NOT NULL DEFAULT 0 CHECK (OnlyContactMail IN (0, 1)),
+    SMTP TEXT,
+    "SMTP authentication" INTEGER NOT NULL DEFAULT 0 CHECK ("SMTP authentication" IN (0, 1)),
+    "SMTP user name" TEXT,
+    "SMTP password" TEXT
+);

@@ -1,0 +1,19 @@
+#include "shell/Main.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    // Window placement, stay-on-top, the window shape and the hot key need
+    // the X11 platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZARNO"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    zarno::shell::Main main;
+    if (!main.MDIForm_Load())
+        return main.exitCode();
+    return QApplication::exec();
+}

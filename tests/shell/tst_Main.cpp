@@ -1,0 +1,185 @@
+// The main window on real widgets: start-up on a fresh data folder, the
+// toolbar's first state, the timer and the size rule.
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
+#include "shell/Main.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/ProgramVariables.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zarno;
+using namespace zarno::shell;
+
+class TestMain : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<dialogs::Seam> m_seam;
+    std::unique_ptr<Main> m_main;
+
+    Main& loadMain(bool hotKeyAvailable = false)
+    {
+        m_main = std::make_unique<Main>(std::make_unique<FakeHotKey>(hotKeyAvailable));
+        [&] {
+            QVERIFY(m_main->MDIForm_Load());
+        }();
+        return *m_main;
+    }
+    // Twips become whole pixels (15 a pixel here), as they do on screen.
+    static QSize pixels(int widthTwips, int heightTwips)
+    {
+        return {widthTwips / 15, heightTwips / 15};
+    }
+    QSize outerPixels() const { return m_main->frameGeometry().size(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        qputenv("ZARNO_HOME", m_root->filePath(QStringLiteral("data")).toLocal8Bit());
+        m_seam = std::make_unique<dialogs::Seam>();
+        app() = ProgramVariables{};
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        setDatabase(nullptr);
+        m_seam.reset();
+        m_root.reset();
+    }
+
+    void startUpOpensTheDatabaseAndEnablesOnlyUsers()
+    {
+        Main& main = loadMain(true);
+        QVERIFY(m_seam->shown().isEmpty());
+        QVERIFY(hasDatabase());
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Quorvane NVX"));
+        QVERIFY(!main.statusBarControl()->isEnabled());
+        QCOMPARE(main.toolbar()->stateString(), QStringLiteral("1t2f3f4f5f6f7f8f"));
+        const QStringList keys{"Users",    "Calendar", "Launcher",    "Tasks",
+                               "Contacts", "Mail",     "Anniversary", "Passwords"};
+        const QStringList captions{"&Users",    "&Calendar",   "&Launcher",    "&Tasks",
+                                   "&Contacts", "&Mail check", "&Anniversary", "&Passwords"};
+        for (int i = 1; i <= 8; ++i) {
+            QCOMPARE(main.toolbar()->buttonKey(i), keys[i - 1]);
+            QCOMPARE(main.toolbar()->button(i)->text(), captions[i - 1]);
+            QCOMPARE(main.toolbar()->imageIndex(i), i);
+        }
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Main")));
+        QVERIFY(app().gPlannerDate == std::nullopt);
+        QCOMPARE(main.helpFile(), QCoreApplication::applicationDirPath() + "/ZARNO.hlp");
+    }
+
+    void refusedHotKeyIsToldAndStartUpGoesOn()
+    {
+        loadMain(false);
+        QCOMPARE(m_seam->shown().size(), 1);
+        const auto box = m_seam->shown().first();
+        QCOMPARE(box.prompt,
+                 QStringLiteral("The hotkey [Shift + Enter] can't be used on this computer!"));
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QCOMPARE(box.style, int(dialogs::vbOKOnly));
+        QVERIFY(hasDatabase());
+    }
+
+    void timerShowsUptimeAndClearsTheMessageEverySixthTick()
+    {
+        ScopedMockClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 30)));
+        clock->setUptimeMs(3599999);
+        Main& main = loadMain(true);
+        main.timer().stop();
+        main.Timer_Timer();
+        QCOMPARE(main.windowTitle(),
+                 QStringLiteral("Quorvane NVX (0 hours 60 minutes since Windows startup)"));
+        clock->setUptimeMs(qint64(1) << 31);
+        main.Timer_Timer();
+        QCOMPARE(main.windowTitle(),
+                 QStringLiteral("Quorvane NVX (596 hours 31 minutes since Windows startup)"));
+
+        // Two ticks have run; the text set now goes at the sixth.
+        main.setStatusMessage(QStringLiteral("hello"));
+        for (int tick = 3; tick <= 5; ++tick) {
+            main.Timer_Timer();
+            QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QStringLiteral("hello"));
+        }
+        main.Timer_Timer();
+        QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QString());
+        // A text set just before the counter wraps lasts one tick.
+        for (int tick = 1; tick <= 5; ++tick)
+            main.Timer_Timer();
+        main.setStatusMessage(QStringLiteral("brief"));
+        main.Timer_Timer();
+        QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QString());
+    }
+
+    void frameSnapsBackToItsLayoutSize()
+    {
+        Main& main = loadMain(true);
+        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        main.showMaximized();
+        QTRY_VERIFY(!(main.windowState() & Qt::WindowMaximized));
+        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        main.resize(800, 700);
+        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+
+        app().gWindow2 = true;
+        main.MDIForm_Resize();
+        QTRY_COMPARE(outerPixels(), pixels(11700, 3495));
+    }
+
+    void panelKeepsTheFrameWideAndTall()
+    {
+        Main& main = loadMain(true);
+        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        main.wordPanel()->show();
+        main.MDIForm_Resize();
+        QTRY_COMPARE(outerPixels(), pixels(11700, 6500));
+        main.resize(780, 300);
+        QTRY_COMPARE(outerPixels(), pixels(11700, 6500));
+        const int decoration = main.frameGeometry().height() - main.height();
+        main.resize(500, 9000 / 15 - decoration);
+        QTRY_COMPARE(outerPixels(), pixels(11700, 9000));
+    }
+
+    void statusBarClicksSwitchTheLayoutUnlessAPanelIsShown()
+    {
+        Main& main = loadMain(true);
+        main.StatusBar_MouseDown(Qt::RightButton);
+        QVERIFY(app().gWindow2);
+        main.StatusBar_MouseDown(Qt::LeftButton);
+        QVERIFY(app().gStretch);
+        main.StatusBar_MouseMove();
+        QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(),
+                 QStringLiteral("Left click = stretch, Right click = 2nd window"));
+
+        main.setStatusMessage(QString());
+        main.wordPanel()->show();
+        main.StatusBar_MouseDown(Qt::RightButton);
+        QCOMPARE(m_seam->beeps(), 1);
+        QVERIFY(app().gWindow2);
+        main.StatusBar_MouseMove();
+        QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QString());
+    }
+
+    void closingUnloadsEveryOtherWindow()
+    {
+        Main& main = loadMain(true);
+        QPointer<QWidget> child = new QWidget;
+        child->setObjectName(QStringLiteral("Tasks"));
+        WindowRegistry::instance().add(child);
+        main.close();
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Tasks")));
+        QTRY_VERIFY(child.isNull());
+    }
+};
+
+QTEST_MAIN(TestMain)
+#include "tst_Main.moc"

@@ -1,5 +1,7 @@
 #include "platform/WindowRegistry.h"
 
+#include <QMdiSubWindow>
+
 namespace zarno {
 
 WindowRegistry& WindowRegistry::instance()
@@ -82,11 +84,15 @@ bool WindowRegistry::unload(QWidget* window)
 {
     if (!window)
         return true;
-    if (!window->close())
+    // A window inside the main window's area closes with its frame.
+    QWidget* outer = window;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        outer = frame;
+    if (!outer->close())
         return false;
     instance().remove(window);
-    window->hide();
-    window->deleteLater();
+    outer->hide();
+    outer->deleteLater();
     return true;
 }
 

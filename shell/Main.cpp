@@ -241,6 +241,26 @@ void Main::setFrameSizeTwips(int width, int height)
         resize(inner.expandedTo(QSize(1, 1)));
 }
 
+void Main::setTopmost(bool topmost)
+{
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible)
+        show();
+}
+
+bool Main::panelsVisible() const
+{
+    return m_browserPanel->isVisible() || m_wordPanel->isVisible();
+}
+
+void Main::setStatusBarEnabled(bool enabled)
+{
+    statusBar()->setEnabled(enabled);
+}
+
 void Main::hidePanels()
 {
     m_browserPanel->hide();

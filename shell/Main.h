@@ -38,11 +38,11 @@ public:
     // The once-a-minute reminder check.
     void CheckEvents();
 
-    Toolbar* toolbar() const { return m_toolbar; }
+    Toolbar* toolbar() const override { return m_toolbar; }
     QStatusBar* statusBarControl() const { return statusBar(); }
     QLabel* statusPanel(const QString& key) const;
     void setStatusMessage(const QString& text);
-    QMdiArea* mdiArea() const { return m_mdiArea; }
+    QMdiArea* mdiArea() const override { return m_mdiArea; }
     QWidget* browserPanel() const { return m_browserPanel; }
     QWidget* wordPanel() const { return m_wordPanel; }
     QString helpFile() const { return m_helpFile; }
@@ -50,12 +50,16 @@ public:
 
     QSize frameSizeTwips() const;
     QPoint frameTopLeftTwips() const;
-    void setFrameTopLeftTwips(int left, int top);
 
     // MainFrame
     QWidget* widget() override { return this; }
+    QRect frameRectTwips() const override { return {frameTopLeftTwips(), frameSizeTwips()}; }
     void setFrameSizeTwips(int width, int height) override;
+    void setFrameTopLeftTwips(int left, int top) override;
+    void setTopmost(bool topmost) override;
     void hidePanels() override;
+    bool panelsVisible() const override;
+    void setStatusBarEnabled(bool enabled) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

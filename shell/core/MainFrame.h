@@ -1,17 +1,37 @@
 #pragma once
 
+#include <QRect>
+
+class QMdiArea;
 class QWidget;
+
+namespace zarno {
+class Toolbar;
+}
 
 namespace zarno::shell {
 
-// What the shared routines need of the main window, whichever window that is.
+// What the shell's routines need of the main window, whichever window that
+// is. Geometry is in twips: the whole window with its frame, on the screen.
 class MainFrame {
 public:
     virtual ~MainFrame() = default;
     virtual QWidget* widget() = 0;
+    virtual QRect frameRectTwips() const = 0;
     virtual void setFrameSizeTwips(int width, int height) = 0;
+    virtual void setFrameTopLeftTwips(int left, int top) = 0;
+    virtual void setTopmost(bool topmost) = 0;
     // Hides the browser and document panels.
     virtual void hidePanels() = 0;
+    virtual bool panelsVisible() const = 0;
+    virtual QMdiArea* mdiArea() const = 0;
+    virtual Toolbar* toolbar() const = 0;
+    virtual void setStatusBarEnabled(bool enabled) = 0;
+
+    void setFrameTopTwips(int top) { setFrameTopLeftTwips(frameRectTwips().left(), top); }
+    void setFrameLeftTwips(int left) { setFrameTopLeftTwips(left, frameRectTwips().top()); }
+    void setFrameHeightTwips(int height) { setFrameSizeTwips(frameRectTwips().width(), height); }
+    void setFrameWidthTwips(int width) { setFrameSizeTwips(width, frameRectTwips().height()); }
 
     static MainFrame* instance();
     static void setInstance(MainFrame* frame);

@@ -59,8 +59,15 @@ public:
     ~FakeMainFrame() override { setInstance(nullptr); }
 
     QWidget* widget() override { return m_window.get(); }
+    QRect frameRectTwips() const override { return {QPoint(0, 0), sizeTwips}; }
     void setFrameSizeTwips(int width, int height) override { sizeTwips = QSize(width, height); }
+    void setFrameTopLeftTwips(int, int) override {}
+    void setTopmost(bool) override {}
     void hidePanels() override { ++panelsHidden; }
+    bool panelsVisible() const override { return false; }
+    QMdiArea* mdiArea() const override { return nullptr; }
+    zarno::Toolbar* toolbar() const override { return nullptr; }
+    void setStatusBarEnabled(bool) override {}
 
     QSize sizeTwips;
     int panelsHidden = 0;

@@ -34,18 +34,21 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent)
     setMouseTracking(true);
 }
 
-QToolButton* Toolbar::addButton(const QString& key, const QString& caption, int imageIndex)
+QToolButton* Toolbar::addButton(const QString& key, const QString& caption, int imageIndex,
+                                bool dropDown)
 {
     auto* widget = new QToolButton(this);
     widget->setObjectName(key);
     widget->setText(caption);
-    widget->setPopupMode(QToolButton::MenuButtonPopup);
+    if (dropDown)
+        widget->setPopupMode(QToolButton::MenuButtonPopup);
     widget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
     auto* menu = new QMenu(widget);
     menu->setObjectName(key + QStringLiteral("Menu"));
-    widget->setMenu(menu);
+    if (dropDown)
+        widget->setMenu(menu);
     addWidget(widget);
     const int index = int(m_buttons.size()) + 1;
     m_buttons.push_back({key, imageIndex, widget, menu, {}});
@@ -55,6 +58,15 @@ QToolButton* Toolbar::addButton(const QString& key, const QString& caption, int 
     connect(menu, &QMenu::triggered, this,
             [this, index](QAction* entry) { Q_EMIT buttonMenuClicked(index, entry); });
     return widget;
+}
+
+void Toolbar::addPlaceholder()
+{
+    addSeparator();
+    auto* widget = new QToolButton(this);
+    widget->hide();
+    auto* menu = new QMenu(widget);
+    m_buttons.push_back({QString(), 0, widget, menu, {}});
 }
 
 QAction* Toolbar::addMenuEntry(int button, const QString& caption, const QString& key)

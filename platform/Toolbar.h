@@ -48,7 +48,10 @@ class Toolbar : public QToolBar {
 public:
     explicit Toolbar(QWidget* parent = nullptr);
 
-    QToolButton* addButton(const QString& key, const QString& caption, int imageIndex);
+    QToolButton* addButton(const QString& key, const QString& caption, int imageIndex,
+                           bool dropDown = true);
+    // A position that shows as a gap and carries no command.
+    void addPlaceholder();
     // A separator is an entry whose caption is "-".
     QAction* addMenuEntry(int button, const QString& caption, const QString& key = {});
 

@@ -9,16 +9,24 @@
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
 #include "shell/MainRules.h"
+#include "shell/MainToolbar.h"
+#include "shell/StartUser.h"
+#include "shell/User.h"
+#include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
+#include "shell/core/WindowManager.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -29,22 +37,19 @@ namespace zarno::shell {
 
 namespace {
 
-struct ButtonDesign {
-    const char* key;
-    const char* caption;
-    int image;
-};
-
-constexpr ButtonDesign kButtons[] = {
-    {"Users", "&Users", 1},
-    {"Calendar", "&Calendar", 2},
-    {"Launcher", "&Launcher", 3},
-    {"Tasks", "&Tasks", 4},
-    {"Contacts", "&Contacts", 5},
-    {"Mail", "&Mail check", 6},
-    {"Anniversary", "&Anniversary", 7},
-    {"Passwords", "&Passwords", 8},
-};
+// The list window each main toolbar button opens.
+QString buttonWindow(const QString& key)
+{
+    static const QMap<QString, QString> windows{
+        {QStringLiteral("Calendar"), QStringLiteral("Calendar")},
+        {QStringLiteral("Launcher"), QStringLiteral("Launch")},
+        {QStringLiteral("Tasks"), QStringLiteral("Tasks")},
+        {QStringLiteral("Contacts"), QStringLiteral("Contacts")},
+        {QStringLiteral("Mail"), QStringLiteral("Mail")},
+        {QStringLiteral("Anniversary"), QStringLiteral("Anniversary")},
+        {QStringLiteral("Passwords"), QStringLiteral("Passwords")}};
+    return windows.value(key);
+}
 
 QLabel* addPanel(QStatusBar* bar, const QString& key, int stretch)
 {
@@ -92,8 +97,13 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &Main::Timer_Timer);
     connect(m_hotKey.get(), &HotKey::activated, this, &Main::bringToFront);
 
+    m_ddeLink = new QLineEdit(this);
+    m_ddeLink->setObjectName(QStringLiteral("DDELink"));
+    m_ddeLink->hide();
+
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
+    WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
 }
 
 Main::~Main()
@@ -106,9 +116,12 @@ void Main::buildToolbar()
 {
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
-    for (const auto& b : kButtons)
-        m_toolbar->addButton(QString::fromLatin1(b.key), QString::fromLatin1(b.caption), b.image);
+    buildMainToolbar(*m_toolbar);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    connect(m_toolbar, &Toolbar::buttonClicked, this, &Main::Toolbar_ButtonClick);
+    connect(m_toolbar, &Toolbar::buttonDropDown, this, &Main::Toolbar_ButtonDropDown);
+    connect(m_toolbar, &Toolbar::mouseMoved, this, &Main::Toolbar_MouseMove);
+    connect(m_toolbar, &Toolbar::buttonMenuClicked, this, &Main::Toolbar_ButtonMenuClick);
 }
 
 void Main::buildStatusBar()
@@ -188,6 +201,18 @@ bool Main::MDIForm_Load()
 
     SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
 
+    auto* logon = qobject_cast<User*>(loadChild(QStringLiteral("User")));
+    if (logon && logon->listing()->count() == 1 && g.gCurrentUserID == 0) {
+        logon->selectIndex(0);
+        SubStartUser();
+        if (programEnding()) {
+            endProgram(programExitCode());
+            return false;
+        }
+    } else if (logon) {
+        logon->showLogon();
+    }
+
     CheckEvents();
     return true;
 }
@@ -197,8 +222,83 @@ void Main::endProgram(int code)
     m_exitCode = code;
     m_timer.stop();
     m_closing = true;
-    QCoreApplication::exit(code);
+    EndProgram(code);
 }
+
+void Main::showLogonWindow()
+{
+    if (auto* logon = qobject_cast<User*>(loadChild(QStringLiteral("User"))))
+        logon->showLogon();
+}
+
+void Main::Toolbar_ButtonClick(int button)
+{
+    const QString key = m_toolbar->buttonKey(button);
+    if (key == QLatin1String("Users")) {
+        hidePanels();
+        if (app().gWindow2)
+            SubEnd2ndWindow();
+        app().gWindow2 = false;
+        SubCloseAllWindows();
+        showLogonWindow();
+        return;
+    }
+    const QString window = buttonWindow(key);
+    if (!window.isEmpty())
+        SubShowChildWindow(loadChild(window), false, false);
+}
+
+void Main::Toolbar_ButtonDropDown(int button)
+{
+    const auto& g = app();
+    DropDownContext context;
+    context.currentUserId = g.gCurrentUserID;
+    context.usePassword = g.gUsePassword;
+    context.passwordAccepted = g.gPasswordAccepted;
+    context.selectedEventIndex = g.gSelectedEventIndex;
+    context.browserVisible = m_browserPanel->isVisible();
+    context.launcherLoaded = FormIsLoaded(QStringLiteral("Launch"));
+    context.launchGroupRow = g.gLaunchGroupRow;
+    context.launchGroupName = g.gLaunchGroupName;
+    if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
+        if (active->widget())
+            context.activeWindow = active->widget()->objectName();
+    }
+    applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
+    disableUnavailable();
+}
+
+void Main::Toolbar_MouseMove()
+{
+    setStatusMessage(kToolbarHint);
+}
+
+void Main::Toolbar_ButtonMenuClick(int /*button*/, QAction* entry)
+{
+    const auto command = m_commands.find(Toolbar::entryKey(entry));
+    if (command != m_commands.end())
+        command->second();
+}
+
+void Main::disableUnavailable()
+{
+    auto& registry = WindowRegistry::instance();
+    zarno::shell::disableUnavailable(
+        *m_toolbar,
+        [this, &registry](int button) {
+            const QString key = m_toolbar->buttonKey(button);
+            return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key));
+        },
+        [this](const QString& entry) { return m_commands.count(entry) > 0; });
+}
+
+void Main::handleLinkRequest(const QString& request)
+{
+    m_ddeLink->setText(request);
+    DDELink_Change();
+}
+
+void Main::DDELink_Change() {}
 
 void Main::closeEvent(QCloseEvent* event)
 {
@@ -265,6 +365,13 @@ void Main::hidePanels()
 {
     m_browserPanel->hide();
     m_wordPanel->hide();
+}
+
+void Main::setPanelHeightsTwips(int height)
+{
+    const int pixels = std::max(1, height / app().gTwipsPerPixelY);
+    for (QWidget* panel : {m_browserPanel, m_wordPanel})
+        panel->resize(panel->width(), pixels);
 }
 
 void Main::resizeEvent(QResizeEvent* event)

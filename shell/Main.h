@@ -7,9 +7,13 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
+#include <map>
 #include <memory>
 
+class QAction;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 
 namespace zarno {
@@ -35,6 +39,13 @@ public:
     void StatusBar_MouseDown(Qt::MouseButton button);
     void StatusBar_MouseMove();
     void Timer_Timer();
+    void Toolbar_ButtonClick(int button);
+    void Toolbar_ButtonDropDown(int button);
+    void Toolbar_MouseMove();
+    void Toolbar_ButtonMenuClick(int button, QAction* entry);
+    void DDELink_Change();
+    // Shows the logon window; loading it logs the current user out.
+    void showLogonWindow();
     // The once-a-minute reminder check.
     void CheckEvents();
 
@@ -59,7 +70,14 @@ public:
     void setTopmost(bool topmost) override;
     void hidePanels() override;
     bool panelsVisible() const override;
+    void setPanelHeightsTwips(int height) override;
     void setStatusBarEnabled(bool enabled) override;
+    void handleLinkRequest(const QString& request) override;
+    QLineEdit* ddeLink() const { return m_ddeLink; }
+
+    // Buttons whose window is not part of the program yet, and menu entries
+    // without a command, stay disabled.
+    void disableUnavailable() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,12 +94,15 @@ private:
     void bringToFront();
     void endProgram(int code);
 
+    // The menu commands by entry key.
+    std::map<QString, std::function<void()>> m_commands;
     std::unique_ptr<HotKey> m_hotKey;
     std::unique_ptr<InstanceLock> m_instanceLock;
     Toolbar* m_toolbar = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_browserPanel = nullptr;
     QWidget* m_wordPanel = nullptr;
+    QLineEdit* m_ddeLink = nullptr;
     QTimer m_timer;
     QString m_helpFile;
     QSize m_shapeSize;

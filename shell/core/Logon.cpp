@@ -2,16 +2,25 @@
 
 #include "shell/core/ChildWindow.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/WindowManager.h"
 
 namespace zarno::shell {
 
-void SubStartUser() {}
+bool isSecondWindowName(const QString& name)
+{
+    static const QStringList names{QStringLiteral("Launch"),      QStringLiteral("Tasks"),
+                                   QStringLiteral("Contacts"),    QStringLiteral("Mail"),
+                                   QStringLiteral("Anniversary"), QStringLiteral("Passwords")};
+    return names.contains(name);
+}
 
 void SubShowWindow2()
 {
     auto& g = app();
     if (g.gLastWindow2.isEmpty())
         g.gLastWindow2 = QStringLiteral("Tasks");
+    if (isSecondWindowName(g.gLastWindow2))
+        SubShowChildWindow(loadChild(g.gLastWindow2), false, false);
 }
 
 } // namespace zarno::shell

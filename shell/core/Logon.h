@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace zarno::shell {
 
-// Logs on the user selected in the logon window's list.
-void SubStartUser();
+// The list windows that can be the user's second window.
+bool isSecondWindowName(const QString& name);
 
 // Reopens the user's second list window (the task list when none is
 // remembered).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QMdiArea;
 class QWidget;
@@ -24,9 +25,15 @@ public:
     // Hides the browser and document panels.
     virtual void hidePanels() = 0;
     virtual bool panelsVisible() const = 0;
+    // Heights of the browser and document panels, in twips.
+    virtual void setPanelHeightsTwips(int height) = 0;
     virtual QMdiArea* mdiArea() const = 0;
     virtual Toolbar* toolbar() const = 0;
     virtual void setStatusBarEnabled(bool enabled) = 0;
+    // A request text as if it had come over the link from the tray program.
+    virtual void handleLinkRequest(const QString& request) = 0;
+    // Disables the toolbar's buttons and entries the program cannot serve.
+    virtual void disableUnavailable() = 0;
 
     void setFrameTopTwips(int top) { setFrameTopLeftTwips(frameRectTwips().left(), top); }
     void setFrameLeftTwips(int left) { setFrameTopLeftTwips(left, frameRectTwips().top()); }

@@ -10,6 +10,7 @@
 #include "platform/WindowRegistry.h"
 #include "shell/core/MainFrame.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <stdexcept>
@@ -164,6 +165,34 @@ void SubCheckTmpMailFolder()
                  QStringLiteral("Error creating temporary mail directory!\rA folder named TmpMail "
                                 "needs to exist in the applications folder to view mail "
                                 "attachments"));
+}
+
+namespace {
+bool g_ending = false;
+int g_exitCode = 0;
+} // namespace
+
+void EndProgram(int exitCode)
+{
+    g_ending = true;
+    g_exitCode = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+bool programEnding()
+{
+    return g_ending;
+}
+
+int programExitCode()
+{
+    return g_exitCode;
+}
+
+void clearProgramEnding()
+{
+    g_ending = false;
+    g_exitCode = 0;
 }
 
 } // namespace zarno::shell

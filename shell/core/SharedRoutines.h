@@ -59,4 +59,12 @@ QString FileNameFromPath(const QString& path);
 QString tmpMailFolder();
 void SubCheckTmpMailFolder();
 
+// Ends the program with that status: at once when its event loop runs, else
+// as soon as start-up sees it.
+void EndProgram(int exitCode);
+bool programEnding();
+int programExitCode();
+// Forgets an ending that a test has checked.
+void clearProgramEnding();
+
 } // namespace zarno::shell

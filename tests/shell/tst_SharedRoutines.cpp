@@ -68,6 +68,9 @@ public:
     QMdiArea* mdiArea() const override { return nullptr; }
     zarno::Toolbar* toolbar() const override { return nullptr; }
     void setStatusBarEnabled(bool) override {}
+    void handleLinkRequest(const QString&) override {}
+    void disableUnavailable() override {}
+    void setPanelHeightsTwips(int) override {}
 
     QSize sizeTwips;
     int panelsHidden = 0;

@@ -1,0 +1,189 @@
+// A user's record read into program variables, and the moves of the main
+// window it asks for.
+#include "platform/Scrambler.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/UserSettings.h"
+
+#include <QTest>
+
+using namespace zarno;
+using namespace zarno::shell;
+
+Q_DECLARE_METATYPE(UserRecord)
+Q_DECLARE_METATYPE(std::vector<FrameStep>)
+
+namespace {
+
+QByteArray stored(const QString& plain)
+{
+    return scrambledToBlob(*ScrambleText(plain));
+}
+
+const QDate kToday(2026, 12, 26);
+constexpr int kWorkArea = 10800;
+
+} // namespace
+
+class TestUserSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void variables_data()
+    {
+        QTest::addColumn<UserRecord>("record");
+        QTest::addColumn<QString>("smtpServer");
+        QTest::addColumn<bool>("showPlanner");
+        QTest::addColumn<QString>("lastWindow2");
+        QTest::addColumn<qint64>("mailInterval");
+        QTest::addColumn<double>("offset");
+
+        UserRecord plain;
+        plain.UserID = 7;
+        plain.Name = QStringLiteral("Ann");
+        QTest::newRow("empty fields") << plain << "" << true << "kept" << qint64(0) << 0.0;
+
+        UserRecord smtp = plain;
+        smtp.SMTP = QStringLiteral("smtp.example.org\r\nann\r\nsecret");
+        QTest::newRow("SMTP server is the first line")
+            << smtp << "smtp.example.org" << true << "kept" << qint64(0) << 0.0;
+        smtp.SMTP = QStringLiteral("smtp.example.org");
+        QTest::newRow("SMTP without a break")
+            << smtp << "smtp.example.org" << true << "kept" << qint64(0) << 0.0;
+        smtp.SMTP = QStringLiteral("\r\nann");
+        QTest::newRow("SMTP with an empty first line")
+            << smtp << "\r\nann" << true << "kept" << qint64(0) << 0.0;
+
+        UserRecord cities = plain;
+        cities.ShowCityList = true;
+        QTest::newRow("city list only") << cities << "" << false << "kept" << qint64(0) << 0.0;
+
+        UserRecord window2 = plain;
+        window2.Window2 = true;
+        QTest::newRow("two windows, none remembered")
+            << window2 << "" << true << "Tasks" << qint64(0) << 0.0;
+        window2.LastWindow2 = QStringLiteral("Contacts");
+        QTest::newRow("two windows, contacts")
+            << window2 << "" << true << "Contacts" << qint64(0) << 0.0;
+        UserRecord oneWindow = window2;
+        oneWindow.Window2 = false;
+        QTest::newRow("one window leaves the second unread")
+            << oneWindow << "" << true << "kept" << qint64(0) << 0.0;
+
+        UserRecord numbers = plain;
+        numbers.MailInterval = 15;
+        numbers.HomeCityTimeOffset = -3.5;
+        QTest::newRow("numbers") << numbers << "" << true << "kept" << qint64(15) << -3.5;
+    }
+    void variables()
+    {
+        QFETCH(UserRecord, record);
+        QFETCH(QString, smtpServer);
+        QFETCH(bool, showPlanner);
+        QFETCH(QString, lastWindow2);
+        QFETCH(qint64, mailInterval);
+        QFETCH(double, offset);
+
+        UserVariables before;
+        before.gLastWindow2 = QStringLiteral("kept");
+        before.gCurrentUserID = 99;
+        before.gUserPassword = QStringLiteral("old");
+        const auto loaded = loadUserSettings(record, before, kToday, kWorkArea);
+        const UserVariables& v = loaded.variables;
+        QCOMPARE(v.gCurrentUserID, record.UserID);
+        QCOMPARE(v.gUserName, record.Name);
+        QCOMPARE(v.gUserPassword, QString());
+        QCOMPARE(v.gSMTPServer, smtpServer);
+        QCOMPARE(v.gShowPlanner, showPlanner);
+        QCOMPARE(v.gLastWindow2, lastWindow2);
+        QCOMPARE(v.gMailInterval, mailInterval);
+        QCOMPARE(v.gHomeCityTimeOffset, offset);
+        QCOMPARE(v.gAnniversaryListDate, kToday);
+    }
+
+    void passwordsAreUnscrambled()
+    {
+        UserRecord r;
+        r.UserID = 1;
+        r.UsePassword = true;
+        r.Password = stored(QStringLiteral("Secret"));
+        r.MailPassword = stored(QStringLiteral("pop3pass"));
+        UserVariables before;
+        before.gMailPassword = QStringLiteral("previous");
+        auto v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        QVERIFY(v.gUsePassword);
+        QCOMPARE(v.gUserPassword, QStringLiteral("Secret"));
+        QCOMPARE(v.gMailPassword, QStringLiteral("pop3pass"));
+
+        // A stored text too long for the key cannot be read back: the logon
+        // password stays reset, the mail password keeps its value.
+        r.Password = scrambledToBlob(QString(21, QLatin1Char('x')));
+        r.MailPassword = scrambledToBlob(QString(25, QLatin1Char('y')));
+        v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        QCOMPARE(v.gUserPassword, QString());
+        QCOMPARE(v.gMailPassword, QStringLiteral("previous"));
+    }
+
+    void frameSteps_data()
+    {
+        QTest::addColumn<UserRecord>("record");
+        QTest::addColumn<std::vector<FrameStep>>("steps");
+        using S = FrameStep;
+        UserRecord r;
+        r.UserID = 1;
+        QTest::newRow("no place stored: centred")
+            << r << std::vector<S>{{S::CentreTop},  {S::CentreLeft},  {S::Height, 3255},
+                                   {S::Topmost, 0}, {S::Width, 6810}, {S::PlaceCorner}};
+        UserRecord placed = r;
+        placed.LocationTop = 1200;
+        placed.LocationLeft = 3000;
+        placed.KeepOnTop = true;
+        placed.Window2 = true;
+        QTest::newRow("stored place, on top, two windows")
+            << placed << std::vector<S>{{S::Top, 1200},  {S::Left, 3000},   {S::Height, 3255},
+                                        {S::Topmost, 1}, {S::Width, 11700}, {S::PlaceCorner}};
+        UserRecord stretched = placed;
+        stretched.Stretch = true;
+        stretched.KeepOnTop = false;
+        stretched.Window2 = false;
+        QTest::newRow("stretched goes to the top, work-area high")
+            << stretched
+            << std::vector<S>{{S::Top, 1200},         {S::Left, 3000}, {S::Top, 0},
+                              {S::Height, kWorkArea}, {S::Topmost, 0}, {S::Width, 6810},
+                              {S::PlaceCorner}};
+        UserRecord locked = stretched;
+        locked.UsePassword = true;
+        QTest::newRow("stretched with a password keeps its top")
+            << locked << std::vector<S>{{S::Top, 1200},  {S::Left, 3000},  {S::Height, 3255},
+                                        {S::Topmost, 0}, {S::Width, 6810}, {S::PlaceCorner}};
+    }
+    void frameSteps()
+    {
+        QFETCH(UserRecord, record);
+        QFETCH(std::vector<FrameStep>, steps);
+        const auto loaded = loadUserSettings(record, {}, kToday, kWorkArea);
+        QCOMPARE(loaded.frameSteps.size(), steps.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            QCOMPARE(int(loaded.frameSteps[i].kind), int(steps[i].kind));
+            QCOMPARE(loaded.frameSteps[i].value, steps[i].value);
+        }
+    }
+
+    void emptyNumbersKeepTheirVariables()
+    {
+        UserRecord r;
+        r.UserID = 3;
+        UserVariables before;
+        before.gStick = 4;
+        before.gMain2ndTop = 500;
+        auto v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        QCOMPARE(v.gStick, 4);
+        QCOMPARE(v.gMain2ndTop, 500);
+        r.Stick = 2;
+        r.Main2ndTop = 100;
+        v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        QCOMPARE(v.gStick, 2);
+        QCOMPARE(v.gMain2ndTop, 100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserSettings)
+#include "tst_UserSettings.moc"

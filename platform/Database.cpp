@@ -1,6 +1,6 @@
 #include "platform/Database.h"
 
-#include "platform/Clock.h"
+#include "platform/SqlDateFunctions.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -395,18 +395,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     if (options.cacheKiB > 0)
         db->exec(QStringLiteral("PRAGMA cache_size=-%1").arg(options.cacheKiB));
 
-    db->registerFunction(
-        QStringLiteral("now"), 0,
-        [](const QVariantList&) -> QVariant {
-            return Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        },
-        false);
-    db->registerFunction(
-        QStringLiteral("today"), 0,
-        [](const QVariantList&) -> QVariant {
-            return Clock::instance().today().toString(Qt::ISODate);
-        },
-        false);
+    registerDateFunctions(*db);
     return db;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/User.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/WindowManager.h"
@@ -256,6 +257,10 @@ void Main::Toolbar_ButtonDropDown(int button)
     context.usePassword = g.gUsePassword;
     context.passwordAccepted = g.gPasswordAccepted;
     context.selectedEventIndex = g.gSelectedEventIndex;
+    const PlannerMenuState planner = plannerMenuState();
+    context.plannerShown = planner.plannerShown;
+    context.dayGridHasRow = planner.dayGridHasRow;
+    context.selectedEventTaskLink = planner.selectedTaskLink;
     context.browserVisible = m_browserPanel->isVisible();
     context.launcherLoaded = FormIsLoaded(QStringLiteral("Launch"));
     context.launchGroupRow = g.gLaunchGroupRow;
@@ -275,9 +280,7 @@ void Main::Toolbar_MouseMove()
 
 void Main::Toolbar_ButtonMenuClick(int /*button*/, QAction* entry)
 {
-    const auto command = m_commands.find(Toolbar::entryKey(entry));
-    if (command != m_commands.end())
-        command->second();
+    runMenuCommand(Toolbar::entryKey(entry));
 }
 
 void Main::disableUnavailable()
@@ -289,7 +292,7 @@ void Main::disableUnavailable()
             const QString key = m_toolbar->buttonKey(button);
             return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key));
         },
-        [this](const QString& entry) { return m_commands.count(entry) > 0; });
+        [](const QString& entry) { return hasMenuCommand(entry); });
 }
 
 void Main::handleLinkRequest(const QString& request)

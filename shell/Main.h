@@ -52,7 +52,7 @@ public:
     Toolbar* toolbar() const override { return m_toolbar; }
     QStatusBar* statusBarControl() const { return statusBar(); }
     QLabel* statusPanel(const QString& key) const;
-    void setStatusMessage(const QString& text);
+    void setStatusMessage(const QString& text) override;
     QMdiArea* mdiArea() const override { return m_mdiArea; }
     QWidget* browserPanel() const { return m_browserPanel; }
     QWidget* wordPanel() const { return m_wordPanel; }
@@ -94,8 +94,6 @@ private:
     void bringToFront();
     void endProgram(int code);
 
-    // The menu commands by entry key.
-    std::map<QString, std::function<void()>> m_commands;
     std::unique_ptr<HotKey> m_hotKey;
     std::unique_ptr<InstanceLock> m_instanceLock;
     Toolbar* m_toolbar = nullptr;

@@ -1,4 +1,6 @@
 #include "shell/Main.h"
+#include "planner/PlannerModule.h"
+#include "tasks/TasksSchema.h"
 
 #include <QApplication>
 
@@ -11,6 +13,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    zarno::tasks::registerSchema();
+    zarno::planner::registerSchema();
+    zarno::planner::registerWindows();
 
     zarno::shell::Main main;
     if (!main.MDIForm_Load())

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace zarno::shell {
 
 namespace {
@@ -45,13 +47,25 @@ void createDatabase(const QString& path, const QString& key)
         throw db::DbError(-1, QStringLiteral("cannot move the new database into place"));
 }
 
+std::map<int, QString>& registeredSteps()
+{
+    static std::map<int, QString> steps{{1, QStringLiteral(":/sql/shell/001_user.sql")}};
+    return steps;
+}
+
 } // namespace
+
+void registerSchemaStep(int version, const QString& resource)
+{
+    registeredSteps()[version] = resource;
+}
 
 std::vector<db::Migration> schemaSteps()
 {
-    return {
-        {1, resourceText(QStringLiteral(":/sql/shell/001_user.sql"))},
-    };
+    std::vector<db::Migration> steps;
+    for (const auto& [version, resource] : registeredSteps())
+        steps.push_back({version, resourceText(resource)});
+    return steps;
 }
 
 db::Database& database()

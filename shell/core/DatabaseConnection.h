@@ -6,8 +6,12 @@
 
 namespace zarno::shell {
 
-// Every schema step of the database, oldest first.
+// Every schema step of the database, oldest first: the shell's own and those
+// the program's subsystems registered.
 std::vector<db::Migration> schemaSteps();
+// A subsystem's step: the version it brings the database to and the
+// resource that holds its script.
+void registerSchemaStep(int version, const QString& resource);
 
 // The main program's one connection, open from start-up to the end.
 db::Database& database();

@@ -34,6 +34,8 @@ public:
     virtual void handleLinkRequest(const QString& request) = 0;
     // Disables the toolbar's buttons and entries the program cannot serve.
     virtual void disableUnavailable() = 0;
+    // The status bar's message panel "Msg"; the main timer empties it again.
+    virtual void setStatusMessage(const QString& text) = 0;
 
     void setFrameTopTwips(int top) { setFrameTopLeftTwips(frameRectTwips().left(), top); }
     void setFrameLeftTwips(int left) { setFrameTopLeftTwips(left, frameRectTwips().top()); }

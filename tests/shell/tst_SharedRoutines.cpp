@@ -71,6 +71,7 @@ public:
     void handleLinkRequest(const QString&) override {}
     void disableUnavailable() override {}
     void setPanelHeightsTwips(int) override {}
+    void setStatusMessage(const QString&) override {}
 
     QSize sizeTwips;
     int panelsHidden = 0;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/core/ChildWindow.h"
+
+#include <QDate>
+
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace zarno {
+class Toolbar;
+}
+
+namespace zarno::planner {
+
+struct Occurrence;
+
+// The property window of one event: its text, repeat interval, reminder
+// lead and the span of its series. Saving writes the series.
+class EventProps : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    explicit EventProps(QWidget* parent = nullptr);
+
+    void Form_Load() override;
+    void SubLoadRecord();
+    void SubEnableInput(bool enable);
+    void SubClearInputs();
+    void DatePick_Change(int index);
+    void Toolbar_ButtonClick(const QString& key);
+
+    bool isNewEvent() const { return m_isNew; }
+    QLineEdit* textInp(int index) const { return m_textInp[index]; }
+    QComboBox* combo(int index) const { return m_combo[index]; }
+    QDateEdit* datePick(int index) const { return m_datePick[index]; }
+    QLabel* notifyDate(int index) const { return m_notifyDate[index]; }
+    Toolbar* toolbar() const { return m_toolbar; }
+
+private:
+    void loadSaved(const Occurrence& occurrence);
+    void prepareNew();
+    void save();
+    void reloadPlanner();
+
+    Toolbar* m_toolbar = nullptr;
+    QLineEdit* m_textInp[2] = {};
+    QComboBox* m_combo[2] = {};
+    QDateEdit* m_datePick[2] = {};
+    QLabel* m_notifyDate[6] = {};
+    QLabel* m_duration = nullptr;
+
+    bool m_isNew = false;
+    bool m_loaded = false;
+    QString m_firstDateText;
+    QDate m_storedLast;
+    // The loaded occurrence's root: what a save of a saved event keeps.
+    qint64 m_taskLink = 0;
+};
+
+// The times of a new event from the rows selected in the day grid: one row
+// becomes a five-minute event, the last row of the day ends at 23:59.
+std::pair<QTime, QTime> widenSelection(QTime start, QTime end);
+
+} // namespace zarno::planner

@@ -1,0 +1,98 @@
+#include "planner/PlannerCommands.h"
+
+#include "planner/Calendar.h"
+#include "planner/EventLayout.h"
+#include "planner/PlannerStore.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "shell/core/ChildWindow.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/WindowManager.h"
+
+#include <QLabel>
+
+namespace zarno::planner {
+
+namespace {
+
+Calendar* calendar()
+{
+    return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+}
+
+void openEventProps()
+{
+    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("EventProps")), false, true);
+}
+
+shell::PlannerMenuState menuState()
+{
+    shell::PlannerMenuState state;
+    Calendar* c = calendar();
+    if (!c)
+        return state;
+    state.plannerShown = c->plannerShown();
+    state.dayGridHasRow = c->Timegrid()->row() >= 0;
+    const QString tag = c->eventTagOf(shell::app().gSelectedEventIndex);
+    if (!tag.isEmpty())
+        state.selectedTaskLink = parseTag(tag).taskLink;
+    return state;
+}
+
+} // namespace
+
+void NewEvent()
+{
+    auto& g = shell::app();
+    g.gSelectedPlannerID = 0;
+    g.gSelectedElementID = 0;
+    if (Calendar* c = calendar()) {
+        int none = 0;
+        c->SubSetSelectedEvent(none);
+    }
+    openEventProps();
+}
+
+void EventPropsCommand()
+{
+    openEventProps();
+}
+
+void DeleteEvent()
+{
+    Calendar* c = calendar();
+    const int index = shell::app().gSelectedEventIndex;
+    QLabel* label = c ? c->LbLEvent(index) : nullptr;
+    if (!label || index < 1)
+        return;
+    if (dialogs::msgBox(QStringLiteral("Delete all of ") + label->text() + QStringLiteral("?"),
+                        dialogs::vbQuestion + dialogs::vbYesNo + dialogs::vbDefaultButton2,
+                        QStringLiteral("Delete event")) != dialogs::vbYes)
+        return;
+    const qint64 plannerID = parseTag(c->eventTagOf(index)).plannerID;
+    try {
+        if (!PlannerStore(shell::database()).deleteEvent(plannerID)) {
+            dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation);
+        } else {
+            int none = 0;
+            c->SubLoadPlanner(none);
+        }
+    } catch (const db::DbError& e) {
+        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting event!"));
+    }
+    if (auto* props = shell::findChildWindow(QStringLiteral("EventProps")))
+        shell::SubShowChildWindow(props, true, false);
+}
+
+void registerPlannerCommands()
+{
+    shell::registerMenuCommand(QStringLiteral("New event"), NewEvent);
+    shell::registerMenuCommand(QStringLiteral("Delete event"), DeleteEvent);
+    shell::registerMenuCommand(QStringLiteral("Event props"), EventPropsCommand);
+    shell::setPlannerMenuState(menuState);
+}
+
+} // namespace zarno::planner

@@ -1,0 +1,12 @@
+#include "tasks/TasksSchema.h"
+
+#include "shell/core/DatabaseConnection.h"
+
+namespace zarno::tasks {
+
+void registerSchema()
+{
+    shell::registerSchemaStep(2, QStringLiteral(":/sql/tasks/002_tasks.sql"));
+}
+
+} // namespace zarno::tasks

@@ -1,0 +1,145 @@
+// The planner as a user meets it: log on, select rows of the day grid, make
+// a weekly event, find it a week on, change its text and delete it, all in
+// the real main window.
+#include "planner/Calendar.h"
+#include "planner/EventProps.h"
+#include "planner/PlannerCommands.h"
+#include "planner/PlannerModule.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/HotKey.h"
+#include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
+#include "shell/Main.h"
+#include "shell/StartUser.h"
+#include "shell/User.h"
+#include "shell/core/ChildWindow.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/UserStore.h"
+#include "tasks/TasksSchema.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zarno;
+using namespace zarno::planner;
+
+namespace {
+const QDate kMonday(2026, 3, 2);
+}
+
+class TestEventScenario : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<dialogs::Seam> m_seam;
+    std::unique_ptr<ScopedMockClock> m_clock;
+    std::unique_ptr<shell::Main> m_main;
+
+    Calendar* calendar() const
+    {
+        return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+    }
+    EventProps* editor() const
+    {
+        return qobject_cast<EventProps*>(shell::findChildWindow(QStringLiteral("EventProps")));
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        FlexGrid* grid = calendar()->Timegrid();
+        grid->scrollToItem(grid->item(row, 0));
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    QStringList labelTexts() const
+    {
+        QStringList texts;
+        for (int i = 1; i <= calendar()->eventCount(); ++i)
+            texts << calendar()->LbLEvent(i)->text();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
+        tasks::registerSchema();
+        planner::registerSchema();
+        planner::registerWindows();
+    }
+
+    void weeklyEventFromSelectionToDeletion()
+    {
+        m_seam = std::make_unique<dialogs::Seam>();
+        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(7, 0)));
+        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
+        QVERIFY(m_main->MDIForm_Load());
+        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        logon->SubLoadUserList();
+        logon->selectIndex(0);
+        shell::SubStartUser();
+
+        // Logging on opens the planner on today.
+        QVERIFY(calendar());
+        QTRY_VERIFY(calendar()->isVisible());
+        QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday);
+        QVERIFY(!shell::FormIsLoaded(QStringLiteral("User")));
+        QVERIFY(m_main->toolbar()->isButtonEnabled(2));
+
+        clickRow(96);
+        clickRow(114, Qt::ShiftModifier);
+        QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
+        QCOMPARE(shell::app().gSelectionEnd, QTime(9, 30));
+
+        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(editor());
+        QVERIFY(editor()->isNewEvent());
+        QCOMPARE(editor()->notifyDate(4)->text(), QStringLiteral("08:00 AM"));
+        QCOMPARE(editor()->notifyDate(5)->text(), QStringLiteral("09:30 AM"));
+        editor()->textInp(0)->setText(QStringLiteral("Team meeting"));
+        editor()->combo(1)->setCurrentIndex(1); // every week
+        editor()->datePick(1)->setDate(kMonday.addDays(14));
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(!editor()->isNewEvent());
+        QCOMPARE(labelTexts(), QStringList{"Team meeting"});
+
+        // A week on, the same time.
+        calendar()->MonthView()->setSelectedDate(kMonday.addDays(7));
+        calendar()->MonthView_SelChange();
+        QCOMPARE(labelTexts(), QStringList{"Team meeting"});
+        calendar()->LbLEvent_DblClick(1);
+        QVERIFY(editor());
+        QCOMPARE(editor()->notifyDate(2)->text(), QStringLiteral("(Mon) Mar-09-2026"));
+        editor()->textInp(0)->setText(QStringLiteral("Team review"));
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(labelTexts(), QStringList{"Team review"});
+
+        // Deleting all of it empties every day of the series.
+        calendar()->LbLEvent_Click(1);
+        m_seam->answer(dialogs::vbYes);
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete all of Team review?"));
+        QCOMPARE(calendar()->eventCount(), 0);
+        QCOMPARE(shell::database()
+                     .scalar(QStringLiteral("SELECT count(*) FROM \"Planner dates\""))
+                     .toInt(),
+                 0);
+        QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+
+        m_main.reset();
+        shell::setDatabase(nullptr);
+    }
+};
+
+QTEST_MAIN(TestEventScenario)
+#include "tst_EventScenario.moc"

@@ -413,7 +413,6 @@ void Main::MDIForm_Resize()
     auto& g = app();
     g.gTwipsPerPixelX = twips::perPixelX(screen());
     g.gTwipsPerPixelY = twips::perPixelY(screen());
-    applyRoundedShape();
 
     FrameSizeInput in;
     in.maximized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -428,6 +427,8 @@ void Main::MDIForm_Resize()
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     if (out.sizeTwips)
         setFrameSizeTwips(out.sizeTwips->width(), out.sizeTwips->height());
+    // The shape follows the size the rule gave, not the one it found.
+    applyRoundedShape();
     // The panels lay themselves out inside the central area.
     m_inResize = false;
 }

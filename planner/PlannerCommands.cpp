@@ -10,8 +10,10 @@
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
+#include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 
 namespace zarno::planner {
@@ -40,6 +42,21 @@ shell::PlannerMenuState menuState()
     if (!tag.isEmpty())
         state.selectedTaskLink = parseTag(tag).taskLink;
     return state;
+}
+
+// The tray program's events request: the planner at that day, the event's
+// row at the top of the day grid.
+void openAt(const QDate& day, int row)
+{
+    Calendar* c = calendar();
+    if (!c)
+        return;
+    c->MonthView()->setSelectedDate(day);
+    shell::app().gPlannerDate = day;
+    int none = 0;
+    c->SubLoadPlanner(none);
+    c->Timegrid()->setTopRow(row);
+    c->Timegrid_Scroll();
 }
 
 } // namespace
@@ -93,6 +110,7 @@ void registerPlannerCommands()
     shell::registerMenuCommand(QStringLiteral("Delete event"), DeleteEvent);
     shell::registerMenuCommand(QStringLiteral("Event props"), EventPropsCommand);
     shell::setPlannerMenuState(menuState);
+    shell::setEventsRequestHandler(openAt);
 }
 
 } // namespace zarno::planner

@@ -12,6 +12,10 @@ WindowRegistry& WindowRegistry::instance()
 
 void WindowRegistry::registerFactory(const QString& name, Factory factory)
 {
+    if (!factory) {
+        m_factories.erase(name);
+        return;
+    }
     m_factories[name] = std::move(factory);
 }
 

@@ -22,6 +22,7 @@ public:
 
     static WindowRegistry& instance();
 
+    // An empty factory takes the name's factory away.
     void registerFactory(const QString& name, Factory factory);
     bool hasFactory(const QString& name) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
@@ -17,6 +18,7 @@
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
+#include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
 
 #include <QApplication>
@@ -98,9 +100,7 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &Main::Timer_Timer);
     connect(m_hotKey.get(), &HotKey::activated, this, &Main::bringToFront);
 
-    m_ddeLink = new QLineEdit(this);
-    m_ddeLink->setObjectName(QStringLiteral("DDELink"));
-    m_ddeLink->hide();
+    connect(&trayLinkBox(), &DdeClient::textChanged, this, &Main::DDELink_Change);
 
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
@@ -295,13 +295,42 @@ void Main::disableUnavailable()
         [](const QString& entry) { return hasMenuCommand(entry); });
 }
 
-void Main::handleLinkRequest(const QString& request)
+DdeClient* Main::ddeLink() const
 {
-    m_ddeLink->setText(request);
-    DDELink_Change();
+    return &trayLinkBox();
 }
 
-void Main::DDELink_Change() {}
+void Main::handleLinkRequest(const QString& request)
+{
+    // Written into the link's box, the request takes the road of one that
+    // came over the link.
+    trayLinkBox().setText(request);
+}
+
+void Main::DDELink_Change()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        showNormal();
+    const LinkRequest request = parseLinkRequest(trayLinkBox().text());
+    switch (request.kind) {
+    case LinkRequest::OpenEvents:
+        SubShowChildWindow(loadChild(QStringLiteral("Calendar")), false, false);
+        if (request.date)
+            openPlannerAt(*request.date, request.row);
+        break;
+    case LinkRequest::OpenTasks:
+        SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
+        break;
+    case LinkRequest::OpenMail:
+        SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
+        break;
+    case LinkRequest::OpenAnniversaries:
+        SubShowChildWindow(loadChild(QStringLiteral("Anniversary")), false, false);
+        break;
+    case LinkRequest::None:
+        break;
+    }
+}
 
 void Main::closeEvent(QCloseEvent* event)
 {
@@ -313,6 +342,7 @@ void Main::MDIForm_QueryUnload()
 {
     m_closing = true;
     clearMask();
+    SubCheckForInfoPanel();
     SubCloseAllWindows();
     endProgram(0);
 }

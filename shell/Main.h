@@ -17,6 +17,7 @@ class QLineEdit;
 class QMdiArea;
 
 namespace zarno {
+class DdeClient;
 class Toolbar;
 } // namespace zarno
 
@@ -73,7 +74,7 @@ public:
     void setPanelHeightsTwips(int height) override;
     void setStatusBarEnabled(bool enabled) override;
     void handleLinkRequest(const QString& request) override;
-    QLineEdit* ddeLink() const { return m_ddeLink; }
+    DdeClient* ddeLink() const;
 
     // Buttons whose window is not part of the program yet, and menu entries
     // without a command, stay disabled.
@@ -100,7 +101,6 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_browserPanel = nullptr;
     QWidget* m_wordPanel = nullptr;
-    QLineEdit* m_ddeLink = nullptr;
     QTimer m_timer;
     QString m_helpFile;
     QSize m_shapeSize;

@@ -12,6 +12,7 @@
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
+#include "shell/core/TrayLink.h"
 #include "shell/core/UserSettings.h"
 #include "shell/core/UserStore.h"
 #include "shell/core/WindowManager.h"
@@ -88,6 +89,8 @@ void SubStartUser()
                 SubShowChildWindow(loadChild(g.gLastWindow2), false, false);
         }
     }
+    if (g.gClient)
+        SubStartPopup();
     if (frame)
         frame->setStatusBarEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
+#include "shell/core/TrayLink.h"
 #include "shell/core/UserStore.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ void User::Form_Load()
         frame->setFrameTopLeftTwips(screen.width() / 2 - r.width() / 2,
                                     screen.height() / 2 - r.height() / 2);
     }
+    if (g.gCurrentUserID > 0)
+        SubTellTrayLoggedOut();
     // Nothing of the user who left stays behind for the next one.
     g.clearUser();
 }
@@ -277,6 +280,7 @@ void User::Toolbar_ButtonClick(const QString& key)
         }
         SubLoadUserList();
     } else if (key == QLatin1String("Close")) {
+        SubCheckForInfoPanel();
         EndProgram(0);
     }
 }

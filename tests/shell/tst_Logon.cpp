@@ -1,6 +1,7 @@
 // Users, logon and logout on real widgets: the main window started on a data
 // folder of its own, the logon window driven by its object names, message
 // boxes answered through the seam.
+#include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/Scrambler.h"
@@ -345,14 +346,14 @@ private Q_SLOTS:
         QCOMPARE(m_main->frameRectTwips().width(), 11700);
     }
 
-    void startRequestIsCarriedOutOnceInsteadOfThePlanner()
+    void startRequestOpensTheTaskListInsteadOfThePlanner()
     {
         QVERIFY(start());
         addUser(QStringLiteral("Ann"));
         app().gCommandLine = QStringLiteral("M1");
         QTest::mouseClick(button(QStringLiteral("Logon")), Qt::LeftButton);
         QCOMPARE(m_main->ddeLink()->text(), QStringLiteral("M1"));
-        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_opened, QStringList{"Tasks"});
         QCOMPARE(app().gCommandLine, QString());
     }
 };

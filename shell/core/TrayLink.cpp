@@ -1,0 +1,189 @@
+#include "shell/core/TrayLink.h"
+
+#include "platform/DataFolder.h"
+#include "platform/DdeLink.h"
+#include "platform/Dialogs.h"
+#include "shell/core/ProgramVariables.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <memory>
+
+namespace zarno::shell {
+
+namespace {
+
+struct Box {
+    QString folder;
+    std::unique_ptr<DdeClient> client;
+};
+
+Box& box()
+{
+    static Box b;
+    return b;
+}
+
+std::function<void(const QDate&, int)>& eventsHandler()
+{
+    static std::function<void(const QDate&, int)> handler;
+    return handler;
+}
+
+bool linkAs(DdeClient::LinkMode mode)
+{
+    DdeClient& link = trayLinkBox();
+    link.setLinkMode(DdeClient::None);
+    link.setLinkTopic(QStringLiteral("Popup|Popup"));
+    link.setLinkItem(QStringLiteral("DDELink"));
+    return link.setLinkMode(mode);
+}
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+DdeClient& trayLinkBox()
+{
+    // The link follows the data folder: two installations never share one.
+    Box& b = box();
+    const QString folder = DataFolder::path();
+    if (!b.client || b.folder != folder) {
+        b.client = std::make_unique<DdeClient>(linkEndpoint(folder));
+        b.client->setObjectName(QStringLiteral("DDELink"));
+        b.folder = folder;
+    }
+    return *b.client;
+}
+
+bool linkForSending()
+{
+    return linkAs(DdeClient::Manual);
+}
+
+bool linkForReceiving()
+{
+    return linkAs(DdeClient::Automatic);
+}
+
+bool pokeTray(const QString& text)
+{
+    if (!linkForSending()) {
+        trayLinkBox().setText(text);
+        return false;
+    }
+    return trayLinkBox().linkPoke(text);
+}
+
+QString popupArgument(qint64 userID)
+{
+    return QStringLiteral("%1").arg(userID, 6, 10, QLatin1Char('0'));
+}
+
+LinkRequest parseLinkRequest(const QString& text)
+{
+    LinkRequest request;
+    const QString code = text.left(2);
+    if (code == QLatin1String("M1"))
+        request.kind = LinkRequest::OpenTasks;
+    else if (code == QLatin1String("M2"))
+        request.kind = LinkRequest::OpenMail;
+    else if (code == QLatin1String("M3"))
+        request.kind = LinkRequest::OpenAnniversaries;
+    if (code != QLatin1String("M0"))
+        return request;
+    request.kind = LinkRequest::OpenEvents;
+    // "M0", the day as mm/dd/yyyy, the row as three digits; anything else
+    // only opens the planner.
+    static const QRegularExpression form(
+        QStringLiteral("^M0(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)(\\d\\d\\d)$"));
+    const auto match = form.match(text);
+    if (!match.hasMatch())
+        return request;
+    const QDate day(match.captured(3).toInt(), match.captured(1).toInt(),
+                    match.captured(2).toInt());
+    const int row = match.captured(4).toInt();
+    if (!day.isValid() || row > 288)
+        return request;
+    request.date = day;
+    request.row = row;
+    return request;
+}
+
+void setEventsRequestHandler(std::function<void(const QDate&, int)> handler)
+{
+    eventsHandler() = std::move(handler);
+}
+
+void openPlannerAt(const QDate& day, int row)
+{
+    if (eventsHandler())
+        eventsHandler()(day, row);
+}
+
+void SubStartPopup()
+{
+    const QString userID = QString::number(app().gCurrentUserID);
+    const bool running = pokeTray(userID);
+    QCoreApplication::processEvents();
+    if (!running) {
+        QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/popup"),
+                                {popupArgument(app().gCurrentUserID)});
+        // The tray program takes a moment to listen: the link is tried again
+        // until it answers or the five seconds are up.
+        const QDeadlineTimer deadline(5000);
+        bool linked = false;
+        while (!deadline.hasExpired() && !(linked = linkForReceiving()))
+            waitMs(100);
+        while (linked && !deadline.hasExpired() && trayLinkBox().text() != kDdeReady)
+            waitMs(50);
+        if (trayLinkBox().text() != kDdeReady) {
+            dialogs::msgBox(
+                QStringLiteral("Could not establish data exchange connection with popup!"),
+                dialogs::vbInformation, QStringLiteral("DDE error"));
+        } else {
+            pokeTray(userID);
+        }
+    }
+    QCoreApplication::processEvents();
+    linkForReceiving();
+}
+
+void SubCheckForInfoPanel()
+{
+    if (!linkForSending())
+        return;
+    if (app().gCloseClient ||
+        dialogs::msgBox(QStringLiteral("Close info panel?"),
+                        dialogs::vbQuestion + dialogs::vbYesNo + dialogs::vbDefaultButton2,
+                        QStringLiteral("Close")) == dialogs::vbYes) {
+        trayLinkBox().linkPoke(kDdeQuit);
+        return;
+    }
+    // The tray program stays: a click on its panel must now start the main
+    // program instead of asking it.
+    trayLinkBox().linkPoke(kDdeMainClosed);
+}
+
+void SubTellTrayLoggedOut()
+{
+    if (!pokeTray(kDdeLoggedOut))
+        return;
+    if (app().gCloseClient ||
+        dialogs::msgBox(QStringLiteral("Close notice panel?"),
+                        dialogs::vbQuestion + dialogs::vbYesNo + dialogs::vbDefaultButton2,
+                        QStringLiteral("Logout...")) == dialogs::vbYes)
+        trayLinkBox().linkPoke(kDdeQuit);
+}
+
+} // namespace zarno::shell

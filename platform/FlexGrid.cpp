@@ -19,6 +19,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // Narrow columns show what fits of their text rather than an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { takeSelectionFromView(); });

@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsqlcipher-dev libssl-dev
   libx11-dev libxcb1-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-liberation
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 #include "planner/PlannerModule.h"
+#include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
 
 #include <QApplication>
@@ -21,5 +22,7 @@ int main(int argc, char* argv[])
     zarno::shell::Main main;
     if (!main.MDIForm_Load())
         return main.exitCode();
+    // The end of the desktop session closes the window as its close box does.
+    zarno::onTerminationRequest([&main] { main.close(); });
     return QApplication::exec();
 }

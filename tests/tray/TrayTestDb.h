@@ -1,0 +1,99 @@
+#pragma once
+
+// A data folder of its own with a database made from the schema scripts of
+// the source tree, and writers that put users and events in place.
+
+#include "platform/Database.h"
+#include "platform/Scrambler.h"
+#include "platform/Settings.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zarno::tray::testing {
+
+inline QString schemaScript(const char* path)
+{
+    QFile file(QStringLiteral(ZARNO_SOURCE_DIR "/") + QLatin1String(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing schema script %s", path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// A user's mail settings as the user window stores them.
+struct Mail {
+    QString server;
+    QString userName;
+    QString password;
+    int interval = 0;
+    bool onlyContacts = false;
+};
+
+class TrayTestDb {
+public:
+    TrayTestDb()
+    {
+        db::OpenOptions options;
+        options.create = true;
+        options.cacheKiB = 4 * 1024;
+        m_db = db::Database::open(databasePath(), settings::databasePassword(), options);
+        db::runMigrations(*m_db, {{1, schemaScript("shell/core/sql/001_user.sql")},
+                                  {2, schemaScript("tasks/sql/002_tasks.sql")},
+                                  {3, schemaScript("planner/sql/003_planner.sql")}});
+    }
+
+    QString folder() const { return m_dir.path(); }
+    QString databasePath() const { return m_dir.filePath(QStringLiteral("ZARNO.mdb")); }
+    db::Database& db() { return *m_db; }
+
+    qint64 addUser(const QString& name, const Mail& mail = Mail())
+    {
+        QVariant password;
+        if (!mail.password.isEmpty())
+            password = scrambledToBlob(*scrambleText(mail.password, settings::scrambleKey()));
+        m_db->exec(
+            QStringLiteral("INSERT INTO \"User\" (Name, \"Mail server\", \"Mail user name\", "
+                           "\"Mail password\", \"Mail interval\", OnlyContactMail) "
+                           "VALUES (:n, :s, :u, :p, :i, :o)"),
+            {{QStringLiteral(":n"), name},
+             {QStringLiteral(":s"), mail.server.isEmpty() ? QVariant() : mail.server},
+             {QStringLiteral(":u"), mail.userName.isEmpty() ? QVariant() : mail.userName},
+             {QStringLiteral(":p"), password},
+             {QStringLiteral(":i"), mail.interval ? QVariant(mail.interval) : QVariant()},
+             {QStringLiteral(":o"), mail.onlyContacts ? 1 : 0}});
+        return m_db->lastInsertId();
+    }
+
+    // One occurrence of a new event, reminded "lead" minutes before it starts.
+    qint64 addEvent(qint64 user, const QString& text, const QDateTime& start, int minutes = 30,
+                    int leadMinutes = 0)
+    {
+        m_db->exec(QStringLiteral("INSERT INTO \"Planner root\" (UserLink, \"Planner text\", "
+                                  "\"Alarm lead value\", \"Alarm lead unit\") "
+                                  "VALUES (:u, :x, :v, 'n')"),
+                   {{QStringLiteral(":u"), user},
+                    {QStringLiteral(":x"), text},
+                    {QStringLiteral(":v"), leadMinutes}});
+        const qint64 root = m_db->lastInsertId();
+        const QTime end = start.time().addSecs(minutes * 60);
+        m_db->exec(QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
+                                  "\"Start time\", \"End time\", \"Start row\", \"End row\") "
+                                  "VALUES (:p, :d, :s, :e, :sr, :er)"),
+                   {{QStringLiteral(":p"), root},
+                    {QStringLiteral(":d"), start.date().toString(Qt::ISODate)},
+                    {QStringLiteral(":s"), start.time().toString(Qt::ISODate)},
+                    {QStringLiteral(":e"), end.toString(Qt::ISODate)},
+                    {QStringLiteral(":sr"), (start.time().hour() * 60 + start.time().minute()) / 5},
+                    {QStringLiteral(":er"), (end.hour() * 60 + end.minute()) / 5}});
+        return m_db->lastInsertId();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Database> m_db;
+};
+
+} // namespace zarno::tray::testing

@@ -1,0 +1,159 @@
+// The user and what is due, read over the program's own connection.
+#include "tray/ClickLabel.h"
+#include "tray/EventsLine.h"
+#include "tray/Popup.h"
+#include "tray/PopupStore.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Settings.h"
+
+#include <QLabel>
+
+namespace zarno::tray {
+
+namespace {
+
+void prepareList(FlexGrid* grid, std::initializer_list<int> widths)
+{
+    grid->setRows(0);
+    grid->setCols(int(widths.size()));
+    int col = 0;
+    for (int width : widths) {
+        grid->setColWidthTwips(col, width);
+        grid->setColumnHidden(col, width == 0);
+        ++col;
+    }
+}
+
+void addListRow(FlexGrid* grid, const QStringList& cells)
+{
+    const int row = grid->rows();
+    grid->setRows(row + 1);
+    grid->setRow(row);
+    for (int col = 0; col < cells.size() && col < grid->cols(); ++col)
+        grid->setTextMatrix(row, col, cells[col]);
+}
+
+} // namespace
+
+void Popup::SubGetUser()
+{
+    if (m_state.gCurrentUserID < 1)
+        return;
+    if (!m_db) {
+        // Opened once for the run. The database is the main program's to
+        // create: a missing file fails like a wrong key.
+        try {
+            m_db = db::Database::open(m_setup.dataFolder + QStringLiteral("/ZARNO.mdb"),
+                                      settings::databasePassword(), db::OpenOptions{});
+            m_store = std::make_unique<PopupStore>(*m_db);
+        } catch (const db::DbError& error) {
+            SubShowErrorPanel(error.number(), error.description(),
+                              QStringLiteral("Invalid password!"));
+            endProgram(1);
+            return;
+        }
+    }
+    std::optional<UserRecord> user;
+    try {
+        user = m_store->user(m_state.gCurrentUserID, settings::scrambleKey());
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error loading user information!"));
+        SubRemoveTrayIcon();
+        endProgram(1);
+        return;
+    }
+    // No such user: the panel keeps what it shows.
+    if (!user)
+        return;
+    m_heading->setText(QStringLiteral("NVX info for ") + user->name);
+    m_state.gMailInterval = user->mailInterval;
+    m_state.gMailServer = user->mailServer;
+    m_state.gMailUserName = user->mailUserName;
+    if (user->mailPassword)
+        m_state.gMailPassword = *user->mailPassword;
+    m_state.gOnlyContactMail = user->onlyContactMail;
+}
+
+void Popup::SubGetEvents()
+{
+    if (m_state.gCurrentUserID < 1 || !m_store)
+        return;
+    m_state.notice.gEventsDueCount = 0;
+    const qint64 user = m_state.gCurrentUserID;
+    const QDateTime now = Clock::instance().now();
+
+    std::optional<EventCursor> cursor;
+    bool found = false;
+    try {
+        cursor.emplace(m_store->comingEvents(user, now));
+        found = cursor->next();
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error checking event data!"));
+        cursor.reset();
+    }
+    FlexGrid* events = m_grid[0];
+    if (cursor && !found) {
+        m_info[0]->setText(kNoEventsPlanned);
+        events->setRows(0);
+    } else if (cursor) {
+        const ComingEvent first = cursor->current();
+        const EventsLine line = eventsLine(first, now);
+        m_info[0]->setText(line.text);
+        if (line.next) {
+            m_nextEventDate = line.next->date;
+            m_nextEventRow = line.next->row;
+        }
+        prepareList(events, {kEventsListWidths[0], kEventsListWidths[1], kEventsListWidths[2],
+                             kEventsListWidths[3], kEventsListWidths[4]});
+        addListRow(events, eventsListRow(first));
+        try {
+            while (cursor->next())
+                addListRow(events, eventsListRow(cursor->current()));
+        } catch (const db::DbError& error) {
+            SubShowErrorPanel(error.number(), error.description(),
+                              QStringLiteral("Error loading event data!"));
+        }
+    }
+
+    try {
+        m_state.notice.gEventsDueCount = m_store->dueNoticeCount(user);
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error checking on planner notice!"));
+    }
+}
+
+// The tasks, anniversaries and mail are read by later work; until then the
+// lines show what a user without any of them sees.
+void Popup::SubGetTasks()
+{
+    if (m_state.gCurrentUserID < 1)
+        return;
+    m_info[1]->setText(QStringLiteral("0 pending (0 today), 0 overdue, "));
+    prepareList(m_grid[1], {3400, 700});
+}
+
+void Popup::SubGetAnniversary()
+{
+    if (m_state.gCurrentUserID < 1)
+        return;
+    if (m_state.notice.gAnniversaryState == 1)
+        m_state.notice.gAnniversaryState = 0;
+    prepareList(m_grid[3], {200, 800, 3300});
+    m_info[3]->setGeometry(pixels(360, 960, 3495, 255));
+    m_bell->hide();
+    m_info[3]->setText(QStringLiteral("None"));
+}
+
+// The contact addresses and the mail check come with the tray's own mail
+// reader; until then nobody has unread mail.
+void Popup::SubLoadContacts() {}
+
+void Popup::SubCheckNewMail() {}
+
+} // namespace zarno::tray

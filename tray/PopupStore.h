@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "tray/EventsLine.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Everything the tray program reads from the shared database. It never
+// writes to these tables. Failures throw db::DbError.
+namespace zarno::tray {
+
+// The user's heading and mail settings.
+struct UserRecord {
+    QString name;
+    double mailInterval = 0; // minutes between timed mail checks; 0 never
+    QString mailServer;
+    QString mailUserName;
+    // In the clear; nothing when the stored text cannot be unscrambled.
+    std::optional<QString> mailPassword;
+    bool onlyContactMail = false;
+};
+
+// The coming notices of one user, earliest first, read one at a time so
+// that a failure part way keeps the rows read before it.
+class EventCursor {
+public:
+    explicit EventCursor(db::Statement query) : m_query(std::move(query)) {}
+    // Moves to the next notice; false after the last.
+    bool next();
+    ComingEvent current() const;
+
+private:
+    db::Statement m_query;
+};
+
+class PopupStore {
+public:
+    explicit PopupStore(db::Database& db) : m_db(db) {}
+
+    // Nothing when there is no such user.
+    std::optional<UserRecord> user(qint64 userID, const QString& scrambleKey);
+    // The notices from the minute of "from" on; the first next() reads the
+    // first row.
+    EventCursor comingEvents(qint64 userID, const QDateTime& from);
+    // The reminders due now.
+    int dueNoticeCount(qint64 userID);
+
+private:
+    db::Database& m_db;
+};
+
+} // namespace zarno::tray

@@ -20,9 +20,21 @@ int main(int argc, char* argv[])
     zarno::planner::registerWindows();
 
     zarno::shell::Main main;
+    // The end of the desktop session closes the window as its close box
+    // does; one that comes while the program starts waits for the start to
+    // finish.
+    bool started = false;
+    bool closeWhenStarted = false;
+    zarno::onTerminationRequest([&] {
+        if (started)
+            main.close();
+        else
+            closeWhenStarted = true;
+    });
     if (!main.MDIForm_Load())
         return main.exitCode();
-    // The end of the desktop session closes the window as its close box does.
-    zarno::onTerminationRequest([&main] { main.close(); });
+    started = true;
+    if (closeWhenStarted)
+        QMetaObject::invokeMethod(&main, &QWidget::close, Qt::QueuedConnection);
     return QApplication::exec();
 }

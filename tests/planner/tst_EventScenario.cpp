@@ -124,6 +124,12 @@ private Q_SLOTS:
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(labelTexts(), QStringList{"Team review"});
 
+        // The tray's events request: the planner at the day, the row on top.
+        m_main->handleLinkRequest(QStringLiteral("M003/16/2026096"));
+        QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday.addDays(14));
+        QCOMPARE(calendar()->Timegrid()->topRow(), 96);
+        QCOMPARE(labelTexts(), QStringList{"Team review"});
+
         // Deleting all of it empties every day of the series.
         calendar()->LbLEvent_Click(1);
         m_seam->answer(dialogs::vbYes);

@@ -1,0 +1,161 @@
+// Both programs for real on one data folder: logging on starts the tray
+// program, which answers on the link; closing the main program closes the
+// tray program or, when the user keeps it, tells it the main program left.
+#include "TrayTestDb.h"
+
+#include "platform/DdeLink.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using namespace zarno;
+using zarno::tray::testing::TrayTestDb;
+
+namespace {
+
+class ZarnoProcess {
+public:
+    explicit ZarnoProcess(const QString& home) : m_log(home + QStringLiteral("/../dialogs.log"))
+    {
+        QFile::remove(m_log);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZARNO_HOME"), home);
+        env.insert(QStringLiteral("ZARNO_DIALOG_LOG"), m_log);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    ~ZarnoProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    void start() { m_process.start(QStringLiteral(ZARNO_BIN_DIR "/ZARNO"), {}); }
+    // Asks it to end as the desktop does at the end of a session.
+    int terminate()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(15000))
+            return -1;
+        return m_process.exitCode();
+    }
+    QStringList prompts() const
+    {
+        QStringList list;
+        QFile file(m_log);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    list << QJsonDocument::fromJson(line)
+                                .object()[QStringLiteral("prompt")]
+                                .toString();
+            }
+        }
+        return list;
+    }
+
+private:
+    QString m_log;
+    QProcess m_process;
+};
+
+// Links to the tray program's box until it answers.
+bool linkToTray(DdeClient& link, int ms = 15000)
+{
+    link.setLinkTopic(QStringLiteral("Popup|Popup"));
+    link.setLinkItem(QStringLiteral("DDELink"));
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (link.setLinkMode(DdeClient::Automatic))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// A tray program that a failed test left behind is told to quit, or it would
+// hold the test's output open.
+struct TrayQuitter {
+    QString folder;
+    ~TrayQuitter()
+    {
+        DdeClient link(linkEndpoint(folder));
+        link.setLinkTopic(QStringLiteral("Popup|Popup"));
+        link.setLinkItem(QStringLiteral("DDELink"));
+        if (link.setLinkMode(DdeClient::Manual))
+            link.linkPoke(QStringLiteral("0"));
+    }
+};
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private:
+    void prepare(TrayTestDb& db, bool closeClient)
+    {
+        const qint64 ann = db.addUser(QStringLiteral("Ann"));
+        db.db().exec(QStringLiteral("UPDATE \"User\" SET Client = 1, \"Close client\" = :c"),
+                     {{QStringLiteral(":c"), closeClient ? 1 : 0}});
+        db.addEvent(ann, QStringLiteral("Dentist"), QDateTime::currentDateTime().addSecs(5 * 60),
+                    30, 15);
+    }
+
+private Q_SLOTS:
+    void logonStartsTheTrayAndClosingEndsIt()
+    {
+        TrayTestDb db;
+        prepare(db, true);
+        TrayQuitter quitter{db.folder()};
+        ZarnoProcess zarno(db.folder());
+        zarno.start();
+
+        DdeClient link(linkEndpoint(db.folder()));
+        QVERIFY(linkToTray(link));
+        // The box holds the tray's "I am here", or the user id the main
+        // program poked after it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            link.text() == QLatin1String("I am here") || link.text() == QLatin1String("1"), 10000);
+        QVERIFY(!zarno.prompts().contains(
+            QStringLiteral("Could not establish data exchange connection with popup!")));
+
+        QCOMPARE(zarno.terminate(), 0);
+        QVERIFY(!zarno.prompts().contains(QStringLiteral("Close info panel?")));
+        QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
+    }
+
+    void aKeptTrayIsToldTheMainProgramLeft()
+    {
+        TrayTestDb db;
+        prepare(db, false);
+        TrayQuitter quitter{db.folder()};
+        ZarnoProcess zarno(db.folder());
+        zarno.start();
+
+        DdeClient link(linkEndpoint(db.folder()));
+        QVERIFY(linkToTray(link));
+        // The box holds the tray's "I am here", or the user id the main
+        // program poked after it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            link.text() == QLatin1String("I am here") || link.text() == QLatin1String("1"), 10000);
+
+        // The box answers No, the default: the tray program stays.
+        QCOMPARE(zarno.terminate(), 0);
+        QVERIFY(zarno.prompts().contains(QStringLiteral("Close info panel?")));
+        QTRY_COMPARE_WITH_TIMEOUT(link.text(), QStringLiteral("-1"), 10000);
+        QTest::qWait(500);
+        QVERIFY(link.isLinked());
+
+        QVERIFY(link.linkPoke(QStringLiteral("0")));
+        QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_EndToEnd.moc"

@@ -1,6 +1,8 @@
 #include "platform/Database.h"
 #include "platform/VbFormat.h"
 
+#include "VbTestValues.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,19 +10,7 @@
 
 using namespace zarno;
 
-namespace {
-
-QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
-}
-
-QVariant text(const char* value)
-{
-    return QString::fromLatin1(value);
-}
-
-} // namespace
+using namespace zarno::testing;
 
 class tst_VbFormat : public QObject {
     Q_OBJECT

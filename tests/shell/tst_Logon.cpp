@@ -16,12 +16,14 @@
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/UserStore.h"
 
+#include "StubList.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,17 +31,9 @@
 
 using namespace zarno;
 using namespace zarno::shell;
+using zarno::shell::testing::StubList;
 
 namespace {
-
-// A list window of a later subsystem, recording that it was opened.
-class StubList : public ChildWindow {
-public:
-    StubList(const QString& name, QStringList* opened) : ChildWindow(name, Kind::List)
-    {
-        opened->append(name);
-    }
-};
 
 // Answers the password prompt once it is up: each text in turn is typed and
 // confirmed; "<esc>" presses Esc.

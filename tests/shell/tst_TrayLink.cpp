@@ -10,25 +10,16 @@
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/TrayLink.h"
 
+#include "StubList.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zarno;
 using namespace zarno::shell;
+using zarno::shell::testing::StubList;
 
 Q_DECLARE_METATYPE(LinkRequest)
-
-namespace {
-
-class StubList : public ChildWindow {
-public:
-    StubList(const QString& name, QStringList* opened) : ChildWindow(name, Kind::List)
-    {
-        opened->append(name);
-    }
-};
-
-} // namespace
 
 class TestTrayLink : public QObject {
     Q_OBJECT

@@ -108,10 +108,18 @@ private:
     }
 
 private Q_SLOTS:
-    void logonStartsTheTrayAndClosingEndsIt()
+    void logonStartsTheTrayAndClosingTellsIt_data()
     {
+        QTest::addColumn<bool>("closeClient");
+        QTest::newRow("closed with the main program") << true;
+        // The box answers No, its default: the tray program stays.
+        QTest::newRow("kept after asking") << false;
+    }
+    void logonStartsTheTrayAndClosingTellsIt()
+    {
+        QFETCH(bool, closeClient);
         TrayTestDb db;
-        prepare(db, true);
+        prepare(db, closeClient);
         TrayQuitter quitter{db.folder()};
         ZarnoProcess zarno(db.folder());
         zarno.start();
@@ -126,32 +134,14 @@ private Q_SLOTS:
             QStringLiteral("Could not establish data exchange connection with popup!")));
 
         QCOMPARE(zarno.terminate(), 0);
-        QVERIFY(!zarno.prompts().contains(QStringLiteral("Close info panel?")));
-        QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
-    }
-
-    void aKeptTrayIsToldTheMainProgramLeft()
-    {
-        TrayTestDb db;
-        prepare(db, false);
-        TrayQuitter quitter{db.folder()};
-        ZarnoProcess zarno(db.folder());
-        zarno.start();
-
-        DdeClient link(linkEndpoint(db.folder()));
-        QVERIFY(linkToTray(link));
-        // The box holds the tray's "I am here", or the user id the main
-        // program poked after it.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            link.text() == QLatin1String("I am here") || link.text() == QLatin1String("1"), 10000);
-
-        // The box answers No, the default: the tray program stays.
-        QCOMPARE(zarno.terminate(), 0);
-        QVERIFY(zarno.prompts().contains(QStringLiteral("Close info panel?")));
+        QCOMPARE(zarno.prompts().contains(QStringLiteral("Close info panel?")), !closeClient);
+        if (closeClient) {
+            QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(link.text(), QStringLiteral("-1"), 10000);
         QTest::qWait(500);
         QVERIFY(link.isLinked());
-
         QVERIFY(link.linkPoke(QStringLiteral("0")));
         QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
     }

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/SqlDateFunctions.h"
+#include "platform/VariantKind.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -29,27 +30,17 @@ SqlValue toSql(const QVariant& value)
     SqlValue out;
     if (value.isNull())
         return out;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (isWholeNumber(value)) {
         out.kind = SqlValue::Integer;
         out.integer = value.toLongLong();
-        break;
-    case QMetaType::Float:
-    case QMetaType::Double:
+        return out;
+    }
+    if (isRealNumber(value)) {
         out.kind = SqlValue::Real;
         out.real = value.toDouble();
-        break;
+        return out;
+    }
+    switch (value.typeId()) {
     case QMetaType::QByteArray:
         out.kind = SqlValue::Blob;
         out.bytes = value.toByteArray();

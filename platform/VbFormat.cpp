@@ -1,5 +1,7 @@
 #include "platform/VbFormat.h"
 
+#include "platform/VariantKind.h"
+
 #include "platform/VbDate.h"
 #include "platform/VbNumber.h"
 
@@ -386,6 +388,10 @@ QString format(const QVariant& value, const QString& pattern)
 {
     if (value.isNull())
         return {};
+    if (isWholeNumber(value))
+        return format(value.toLongLong(), pattern);
+    if (isRealNumber(value))
+        return format(value.toDouble(), pattern);
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return format(value.toDateTime(), pattern);
@@ -393,22 +399,6 @@ QString format(const QVariant& value, const QString& pattern)
         return format(value.toDate(), pattern);
     case QMetaType::QTime:
         return format(value.toTime(), pattern);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return format(value.toDouble(), pattern);
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return format(value.toLongLong(), pattern);
     default:
         break;
     }

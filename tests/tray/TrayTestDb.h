@@ -23,6 +23,12 @@ inline QString schemaScript(const char* path)
     return QString::fromUtf8(file.readAll());
 }
 
+// A moment of December 2026, where the tray tests' clocks stand.
+inline QDateTime at(int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second));
+}
+
 // A user's mail settings as the user window stores them.
 struct Mail {
     QString server;

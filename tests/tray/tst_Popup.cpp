@@ -18,14 +18,10 @@
 
 using namespace zarno;
 using namespace zarno::tray;
+using zarno::tray::testing::at;
 using zarno::tray::testing::TrayTestDb;
 
 namespace {
-
-QDateTime at(int day, int hour, int minute, int second = 0)
-{
-    return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second));
-}
 
 struct Start {
     QString program;

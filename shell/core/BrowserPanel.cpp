@@ -1,0 +1,36 @@
+#include "shell/core/BrowserPanel.h"
+
+namespace zarno::shell {
+
+namespace {
+
+BrowserPanelCalls& calls()
+{
+    static BrowserPanelCalls installed;
+    return installed;
+}
+
+} // namespace
+
+void setBrowserPanelCalls(BrowserPanelCalls installed)
+{
+    calls() = std::move(installed);
+}
+
+bool browserPanelShown()
+{
+    return calls().shown && calls().shown();
+}
+
+void browserPanelNavigate(const QString& address)
+{
+    if (calls().navigate)
+        calls().navigate(address);
+}
+
+QString browserPanelAddress()
+{
+    return calls().currentAddress ? calls().currentAddress() : QString();
+}
+
+} // namespace zarno::shell

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/LikePattern.h"
 #include "platform/SqlDateFunctions.h"
 #include "platform/VariantKind.h"
 
@@ -387,6 +388,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
         db->exec(QStringLiteral("PRAGMA cache_size=-%1").arg(options.cacheKiB));
 
     registerDateFunctions(*db);
+    registerLikeFunction(*db);
     return db;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Launch.h"
 #include "platform/Toolbar.h"
+#include "platform/Twips.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
@@ -53,7 +54,10 @@ PasswordProps::PasswordProps(QWidget* parent)
     : ChildWindow(QStringLiteral("PasswordProps"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Password"));
+    resize(twips::toPixels(QSize(6600, 2100)));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -69,8 +73,28 @@ PasswordProps::PasswordProps(QWidget* parent)
     m_input[1] = new QLineEdit(this);
     m_input[2] = m_password;
     m_input[3] = m_launchApp;
+    // Two boxes side by side, each under its caption, so that the window
+    // fits the main window's short layout.
     auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(1);
     layout->addLayout(grid);
+    QWidget* besideBox[4] = {};
+    m_showPassword = new QCheckBox(QStringLiteral("Show"), this);
+    m_showPassword->setObjectName(QStringLiteral("ShowPassword"));
+    m_showPassword->setToolTip(QStringLiteral("Show the password"));
+    connect(m_showPassword, &QCheckBox::toggled, m_password, &SecretLineEdit::setShown);
+    m_iconBuffer = new IconPicture(this);
+    m_iconBuffer->setObjectName(QStringLiteral("IconBuffer"));
+    m_iconBuffer->setFixedSize(20, 20);
+    m_iconBuffer->setAlignment(Qt::AlignCenter);
+    m_iconBuffer->setMouseTracking(true);
+    m_iconBuffer->setCursor(Qt::PointingHandCursor);
+    m_iconBuffer->setEnabled(false);
+    connect(m_iconBuffer, &IconPicture::clicked, this, &PasswordProps::IconBuffer_Click);
+    connect(m_iconBuffer, &IconPicture::hovered, this,
+            [] { setStatus(QStringLiteral("Click to launch application")); });
+    besideBox[2] = m_showPassword;
+    besideBox[3] = m_iconBuffer;
     for (int i = 0; i < 4; ++i) {
         m_input[i]->setObjectName(QStringLiteral("InputTxt%1").arg(i));
         m_input[i]->setMaxLength(kMaxLength[i]);
@@ -80,25 +104,14 @@ PasswordProps::PasswordProps(QWidget* parent)
             m_input[i]->setAcceptDrops(false);
         auto* label = new QLabel(QString::fromLatin1(kCaptions[i]), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        grid->addWidget(label, 2 * i, 0, 1, 2);
-        grid->addWidget(m_input[i], 2 * i + 1, 0);
+        label->setBuddy(m_input[i]);
+        const int row = (i / 2) * 2;
+        const int col = (i % 2) * 2;
+        grid->addWidget(label, row, col, 1, 2);
+        grid->addWidget(m_input[i], row + 1, col, 1, besideBox[i] ? 1 : 2);
+        if (besideBox[i])
+            grid->addWidget(besideBox[i], row + 1, col + 1);
     }
-    m_showPassword = new QCheckBox(QStringLiteral("Show"), this);
-    m_showPassword->setObjectName(QStringLiteral("ShowPassword"));
-    grid->addWidget(m_showPassword, 5, 1);
-    connect(m_showPassword, &QCheckBox::toggled, m_password, &SecretLineEdit::setShown);
-
-    m_iconBuffer = new IconPicture(this);
-    m_iconBuffer->setObjectName(QStringLiteral("IconBuffer"));
-    m_iconBuffer->setFixedSize(20, 20);
-    m_iconBuffer->setAlignment(Qt::AlignCenter);
-    m_iconBuffer->setMouseTracking(true);
-    m_iconBuffer->setCursor(Qt::PointingHandCursor);
-    m_iconBuffer->setEnabled(false);
-    grid->addWidget(m_iconBuffer, 7, 1);
-    connect(m_iconBuffer, &IconPicture::clicked, this, &PasswordProps::IconBuffer_Click);
-    connect(m_iconBuffer, &IconPicture::hovered, this,
-            [] { setStatus(QStringLiteral("Click to launch application")); });
     m_urlPicture = new QLabel(this);
     m_urlPicture->setObjectName(QStringLiteral("URLPicture"));
     m_urlPicture->setPixmap(vaultImage(VaultImage::WebAddress));

@@ -27,6 +27,7 @@ namespace zarno::vault {
 namespace {
 
 constexpr int kColumns = 8;
+constexpr int kWindowWidth = 4860;
 constexpr int kColumnWidths[kColumns] = {0, 3910, 240, 240, 240, 0, 0, 0};
 const QColor kHoverColour(0xFF, 0xFF, 0x80); // &H0080FFFF
 const QString kStretchHint = QStringLiteral("Right mouse click to close propery window");
@@ -65,6 +66,8 @@ Passwords::Passwords(QWidget* parent)
     : ChildWindow(QStringLiteral("Passwords"), Kind::List, parent)
 {
     setWindowTitle(QStringLiteral("Passwords"));
+    // Room for the description and the three icon columns.
+    resize(twips::toPixels(QSize(kWindowWidth, 2750)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -136,42 +139,44 @@ void Passwords::SubLoadList()
         m_grid->setColWidthTwips(c, kColumnWidths[c]);
     m_rowMarker->hide();
 
-    std::vector<PasswordEntry> entries;
-    bool readable = true;
     try {
-        entries = VaultStore(shell::database()).list(shell::app().gCurrentUserID);
+        VaultStore(shell::database())
+            .forEach(shell::app().gCurrentUserID,
+                     [this](const PasswordEntry& entry) { addRow(buildRow(entry)); });
     } catch (const db::DbError& e) {
+        // Rows read before a failing one stay in the list.
         shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing password list!"));
-        readable = false;
+                            m_rows.empty() ? QStringLiteral("Error accessing password list!")
+                                           : QStringLiteral("Error reading password data!"));
     }
-    if (readable && !entries.empty()) {
-        for (const PasswordEntry& entry : entries) {
-            PasswordRow row = buildRow(entry);
-            const int r = m_grid->rows();
-            m_grid->setRows(r + 1);
-            m_grid->setTextMatrix(r, 0, row.key);
-            m_grid->setTextMatrix(r, 1, row.description);
-            if (row.userNameIcon) {
-                m_grid->setCellPicture(r, 3, m_dragImage[0]);
-                m_grid->setTextMatrix(r, 5, row.userName);
-            }
-            if (row.passwordIcon)
-                m_grid->setCellPicture(r, 4, m_dragImage[1]);
-            if (!row.launchApp.isEmpty()) {
-                m_grid->setTextMatrix(r, 7, row.launchApp);
-                if (row.launchIcon) {
-                    shell::SubGetFileIcon(this, row.launchApp);
-                    m_grid->setCellPicture(r, 2, m_iconBuffer->pixmap());
-                }
-            }
-            m_rows.push_back(std::move(row));
-        }
+    if (!m_rows.empty()) {
         m_listLoading = false;
         shell::SubSelectGridRow(*m_grid, 0, shell::app().gCurrentPasswordID, 1, 1, false, false);
     }
     m_listLoading = false;
     Grid_SelChange();
+}
+
+void Passwords::addRow(PasswordRow row)
+{
+    const int r = m_grid->rows();
+    m_grid->setRows(r + 1);
+    m_grid->setTextMatrix(r, 0, row.key);
+    m_grid->setTextMatrix(r, 1, row.description);
+    if (row.userNameIcon) {
+        m_grid->setCellPicture(r, 3, m_dragImage[0]);
+        m_grid->setTextMatrix(r, 5, row.userName);
+    }
+    if (row.passwordIcon)
+        m_grid->setCellPicture(r, 4, m_dragImage[1]);
+    if (!row.launchApp.isEmpty()) {
+        m_grid->setTextMatrix(r, 7, row.launchApp);
+        if (row.launchIcon) {
+            shell::SubGetFileIcon(this, row.launchApp);
+            m_grid->setCellPicture(r, 2, m_iconBuffer->pixmap());
+        }
+    }
+    m_rows.push_back(std::move(row));
 }
 
 void Passwords::SubFormatSize()

@@ -53,6 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addRow(PasswordRow row);
     void startDrag(int kind);
     QString dragText(int kind, int row) const;
     void launchRow(int row);

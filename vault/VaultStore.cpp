@@ -43,13 +43,18 @@ db::Params fieldParams(const PasswordFields& f)
 
 std::vector<PasswordEntry> VaultStore::list(qint64 userLink)
 {
+    std::vector<PasswordEntry> entries;
+    forEach(userLink, [&entries](const PasswordEntry& e) { entries.push_back(e); });
+    return entries;
+}
+
+void VaultStore::forEach(qint64 userLink, const std::function<void(const PasswordEntry&)>& take)
+{
     db::Statement query =
         m_db.prepare(QStringLiteral("SELECT * FROM \"Passwords Q\" WHERE UserLink = :user"));
     query.bind(QStringLiteral(":user"), userLink);
-    std::vector<PasswordEntry> entries;
     while (query.next())
-        entries.push_back(readEntry(query));
-    return entries;
+        take(readEntry(query));
 }
 
 std::optional<PasswordEntry> VaultStore::find(qint64 userLink, qint64 passwordID)

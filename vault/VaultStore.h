@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
 
     // The user's entries in the order they were made.
     std::vector<PasswordEntry> list(qint64 userLink);
+    // The same, one entry at a time, so that a reader keeps the entries it
+    // had when a later one fails.
+    void forEach(qint64 userLink, const std::function<void(const PasswordEntry&)>& take);
     // The user's entry of that key; nothing for another user's.
     std::optional<PasswordEntry> find(qint64 userLink, qint64 passwordID);
     // A new entry of the user; its key.

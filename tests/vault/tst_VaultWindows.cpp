@@ -433,6 +433,36 @@ private Q_SLOTS:
         QCOMPARE(list()->grid()->rows(), 0);
     }
 
+    void failuresAreReportedWithoutTheSecret()
+    {
+        addEntry(m_ann, QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("secret123"),
+                 {});
+        openList();
+        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        QTRY_VERIFY(entry() && entry()->isVisible());
+        entry()->inputTxt(2)->setText(QStringLiteral("changed1"));
+        // Take the table away from under the view.
+        shell::database().exec(
+            QStringLiteral("ALTER TABLE \"Password entries\" RENAME TO \"Moved away\""));
+
+        clickSave();
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error saving password record!")));
+        QCOMPARE(entry()->inputTxt(2)->text(), QStringLiteral("changed1"));
+        QCOMPARE(list()->grid()->rows(), 1); // the list was not reloaded
+
+        list()->SubLoadList();
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error accessing password list!")));
+        QCOMPARE(list()->grid()->rows(), 0);
+        QVERIFY(!list()->rowMarker()->isVisible());
+
+        shell::database().exec(
+            QStringLiteral("ALTER TABLE \"Moved away\" RENAME TO \"Password entries\""));
+        for (const dialogs::Shown& box : m_seam->shown()) {
+            QVERIFY(!box.prompt.contains(QStringLiteral("secret123")));
+            QVERIFY(!box.prompt.contains(QStringLiteral("changed1")));
+        }
+    }
+
     void copiedPasswordIsClearedAfterThirtySeconds()
     {
         addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("secret123"), {});

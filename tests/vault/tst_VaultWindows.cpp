@@ -391,8 +391,11 @@ private Q_SLOTS:
         shell::app().gCurrentPasswordID = mail;
         list()->SubLoadList();
         QCOMPARE(list()->grid()->row(), 1);
-        list()->Grid_DblClick();
+        FlexGrid* grid = list()->grid();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualRect(grid->model()->index(1, 1)).center());
         QTRY_VERIFY(entry() && entry()->isVisible());
+        QCOMPARE(entry()->inputTxt(0)->text(), QStringLiteral("Mail"));
 
         m_seam->answer(dialogs::vbNo);
         entry()->Toolbar_ButtonClick(QStringLiteral("Delete"));
@@ -431,6 +434,29 @@ private Q_SLOTS:
         QCOMPARE(entryCount(), 0);
         QTRY_VERIFY(!entry());
         QCOMPARE(list()->grid()->rows(), 0);
+    }
+
+    void stretchRightClickClosesTheEntryWindow()
+    {
+        addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("pw"), {});
+        shell::app().gStretch = true;
+        openList();
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Add password")));
+        QTRY_VERIFY(entry() && entry()->isVisible());
+        FlexGrid* grid = list()->grid();
+        const QPoint description = grid->visualRect(grid->model()->index(0, 1)).center();
+        QTest::mouseMove(grid->viewport(), description);
+        QMouseEvent move(QEvent::MouseMove, QPointF(description),
+                         grid->viewport()->mapToGlobal(QPointF(description)), Qt::NoButton,
+                         Qt::NoButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        auto* msg = m_main->findChild<QLabel*>(QStringLiteral("Msg"));
+        QVERIFY(msg);
+        QCOMPARE(msg->text(), QStringLiteral("Right mouse click to close propery window"));
+        pressCell(Qt::RightButton, 0, 1);
+        QTRY_VERIFY(!entry());
+        QVERIFY(list());
+        shell::app().gStretch = false;
     }
 
     void failuresAreReportedWithoutTheSecret()

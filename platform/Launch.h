@@ -10,10 +10,10 @@ namespace zarno::launch {
 // How a stored path or address is started. The text is always one path or
 // one address: it is never split into arguments or handed to a shell.
 enum class Route {
-    Nothing,  // blank, or nothing the desktop could start
-    Browser,  // the built-in browser navigates to the text as written
-    OpenUrl,  // the desktop opens an address, a document or a folder
-    Program,  // an executable file, started with no arguments
+    Nothing, // blank, or nothing the desktop could start
+    Browser, // the built-in browser navigates to the text as written
+    OpenUrl, // the desktop opens an address, a document or a folder
+    Program, // an executable file, started with no arguments
 };
 
 struct Plan {

@@ -25,8 +25,7 @@ qint64 nowMs()
 
 } // namespace
 
-SecretMimeData::SecretMimeData(std::function<QString()> provider)
-    : m_provider(std::move(provider))
+SecretMimeData::SecretMimeData(std::function<QString()> provider) : m_provider(std::move(provider))
 {
 }
 

@@ -242,18 +242,18 @@ void PasswordProps::remove()
     if (!m_loaded || m_isNew)
         return;
     auto& g = shell::app();
-    const int answer = dialogs::msgBox(QStringLiteral("Delete ") + m_description +
-                                           QStringLiteral("?"),
-                                       dialogs::vbYesNo + dialogs::vbQuestion +
-                                           dialogs::vbDefaultButton2,
-                                       QStringLiteral("Delete password"));
+    const int answer =
+        dialogs::msgBox(QStringLiteral("Delete ") + m_description + QStringLiteral("?"),
+                        dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2,
+                        QStringLiteral("Delete password"));
     if (answer != dialogs::vbYes)
         return;
     try {
         if (!VaultStore(shell::database()).remove(g.gCurrentUserID, m_passwordID))
             throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting password!"));
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error deleting password!"));
     }
     g.gCurrentPasswordID = 0;
     auto* list = qobject_cast<Passwords*>(shell::loadChild(QStringLiteral("Passwords")));

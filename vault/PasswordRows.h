@@ -11,14 +11,14 @@ namespace zarno::vault {
 // What one list row shows and offers. The plain password is not part of
 // it: the row only knows whether the entry has one worth dragging.
 struct PasswordRow {
-    QString key;         // column 0
-    QString description; // column 1
+    QString key;               // column 0
+    QString description;       // column 1
     bool launchIcon = false;   // column 2: LaunchApp present (not trimmed)
     bool userNameIcon = false; // column 3: UserName not blank
     bool passwordIcon = false; // column 4: the plain password not blank
-    QString userName;    // column 5
-    QString launchApp;   // column 7
-    QByteArray scrambled; // kept for a drop target that asks for the password
+    QString userName;          // column 5
+    QString launchApp;         // column 7
+    QByteArray scrambled;      // kept for a drop target that asks for the password
 };
 
 PasswordRow buildRow(const PasswordEntry& entry);

@@ -62,8 +62,7 @@ int pixelsY(int value)
 
 } // namespace
 
-Passwords::Passwords(QWidget* parent)
-    : ChildWindow(QStringLiteral("Passwords"), Kind::List, parent)
+Passwords::Passwords(QWidget* parent) : ChildWindow(QStringLiteral("Passwords"), Kind::List, parent)
 {
     setWindowTitle(QStringLiteral("Passwords"));
     // Room for the description and the three icon columns.
@@ -336,7 +335,8 @@ void Passwords::Grid_Scroll()
     if (!m_grid->isVisible() || m_grid->rows() < 1 || m_grid->row() < 0)
         return;
     const int y = m_grid->rowViewportPosition(m_grid->row());
-    const bool visible = y >= 0 && y + m_grid->rowHeight(m_grid->row()) <= m_grid->viewport()->height();
+    const bool visible =
+        y >= 0 && y + m_grid->rowHeight(m_grid->row()) <= m_grid->viewport()->height();
     m_rowMarker->setVisible(visible);
     const int rowHeight = twipsY(m_grid->rowHeight(0));
     placeMarker(twipsY(m_grid->y()) + (m_grid->row() - m_grid->topRow() + 1) * rowHeight - 30);

@@ -34,8 +34,7 @@ db::Params fieldParams(const PasswordFields& f)
 {
     return {{QStringLiteral(":description"), f.Description},
             {QStringLiteral(":username"), orNull(f.UserName)},
-            {QStringLiteral(":password"),
-             f.Password.isEmpty() ? QVariant() : QVariant(f.Password)},
+            {QStringLiteral(":password"), f.Password.isEmpty() ? QVariant() : QVariant(f.Password)},
             {QStringLiteral(":launch"), orNull(f.LaunchApp)}};
 }
 
@@ -83,11 +82,11 @@ void VaultStore::update(qint64 userLink, qint64 passwordID, const PasswordFields
     db::Params params = fieldParams(fields);
     params.push_back({QStringLiteral(":user"), userLink});
     params.push_back({QStringLiteral(":id"), passwordID});
-    const int changed = m_db.exec(
-        QStringLiteral("UPDATE \"Password entries\" SET Description = :description, "
-                       "UserName = :username, Password = :password, LaunchApp = :launch "
-                       "WHERE PasswordID = :id AND UserLink = :user"),
-        params);
+    const int changed =
+        m_db.exec(QStringLiteral("UPDATE \"Password entries\" SET Description = :description, "
+                                 "UserName = :username, Password = :password, LaunchApp = :launch "
+                                 "WHERE PasswordID = :id AND UserLink = :user"),
+                  params);
     if (changed == 0)
         throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
 }

@@ -48,13 +48,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("launchApp");
-        QTest::newRow("twenty characters") << "Bank account entry!" + QString(u'x')
-                                           << QString(50, u'u') << QString(20, u'p')
-                                           << QString(255, u'l');
-        QTest::newRow("scrambles to a 0") << "Bank" << "ann" << "secret123"
+        QTest::newRow("twenty characters")
+            << "Bank account entry!" + QString(u'x') << QString(50, u'u') << QString(20, u'p')
+            << QString(255, u'l');
+        QTest::newRow("scrambles to a 0") << "Bank"
+                                          << "ann"
+                                          << "secret123"
                                           << "https://bank.example";
-        QTest::newRow("BT") << "Wifi" << "" << "BT" << "";
-        QTest::newRow("all empty") << "" << "" << "" << "";
+        QTest::newRow("BT") << "Wifi"
+                            << ""
+                            << "BT"
+                            << "";
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "";
     }
 
     void roundTrip()
@@ -134,14 +142,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("passwordIcon");
         QTest::addColumn<bool>("launchIcon");
         using O = std::optional<QString>;
-        QTest::newRow("all three") << O(QStringLiteral("ann")) << "secret123" << O(QStringLiteral("www.bank.example"))
-                                   << true << true << true;
+        QTest::newRow("all three") << O(QStringLiteral("ann")) << "secret123"
+                                   << O(QStringLiteral("www.bank.example")) << true << true << true;
         QTest::newRow("Null fields") << O() << "" << O() << false << false << false;
-        QTest::newRow("blank user name") << O(QStringLiteral("   ")) << "x" << O() << false << true << false;
+        QTest::newRow("blank user name")
+            << O(QStringLiteral("   ")) << "x" << O() << false << true << false;
         QTest::newRow("blank password") << O() << "  " << O() << false << false << false;
         // Its scrambled form is two blanks; the plain password decides.
         QTest::newRow("BT") << O() << "BT" << O() << false << true << false;
-        QTest::newRow("blank application") << O() << "" << O(QStringLiteral("  ")) << false << false << false;
+        QTest::newRow("blank application")
+            << O() << "" << O(QStringLiteral("  ")) << false << false << false;
     }
 
     void rowBuilder()
@@ -177,17 +187,17 @@ private Q_SLOTS:
         const int browser = int(launch::Route::Browser);
         const int url = int(launch::Route::OpenUrl);
         const int nothing = int(launch::Route::Nothing);
-        QTest::newRow("http, panel shown") << "http://bank.example" << true << browser
-                                           << "http://bank.example";
-        QTest::newRow("www., panel shown") << "www.bank.example" << true << browser
-                                           << "www.bank.example";
-        QTest::newRow("HTTP, panel shown") << "HTTP://BANK.example/x" << true << url
-                                           << "http://bank.example/x";
-        QTest::newRow("www., panel hidden") << "www.bank.example" << false << url
-                                            << "http://www.bank.example";
+        QTest::newRow("http, panel shown")
+            << "http://bank.example" << true << browser << "http://bank.example";
+        QTest::newRow("www., panel shown")
+            << "www.bank.example" << true << browser << "www.bank.example";
+        QTest::newRow("HTTP, panel shown")
+            << "HTTP://BANK.example/x" << true << url << "http://bank.example/x";
+        QTest::newRow("www., panel hidden")
+            << "www.bank.example" << false << url << "http://www.bank.example";
         QTest::newRow("blanks") << "   " << true << nothing << "";
-        QTest::newRow("missing path with ;") << "/nonexistent/a b; rm -rf x" << false << nothing
-                                             << "";
+        QTest::newRow("missing path with ;")
+            << "/nonexistent/a b; rm -rf x" << false << nothing << "";
     }
 
     void launchDecision()
@@ -218,9 +228,14 @@ private Q_SLOTS:
 
         QStringList started;
         QList<QUrl> opened;
-        const launch::Starter previous = launch::setStarter(
-            {[&](const QUrl& u) { opened.append(u); return true; },
-             [&](const QString& p, const QString&) { started.append(p); return true; }});
+        const launch::Starter previous = launch::setStarter({[&](const QUrl& u) {
+                                                                 opened.append(u);
+                                                                 return true;
+                                                             },
+                                                             [&](const QString& p, const QString&) {
+                                                                 started.append(p);
+                                                                 return true;
+                                                             }});
         QVERIFY(launch::start(launch::plan(program, true)));
         QVERIFY(launch::start(launch::plan(document, false)));
         QVERIFY(!launch::start(launch::plan(QStringLiteral("  "), false)));

@@ -111,7 +111,9 @@ private:
     {
         shell::setBrowserPanelCalls({[shown] { return shown; },
                                      [this](const QString& a) { m_navigated.append(a); },
-                                     [] { return QString(); }});
+                                     [] {
+                                         return QString();
+                                     }});
     }
 
 private Q_SLOTS:
@@ -133,12 +135,14 @@ private Q_SLOTS:
         shell::SubStartUser();
         QCOMPARE(shell::app().gCurrentUserID, m_ann);
         Passwords::setDragExec([this](QMimeData* data) { m_dragged.reset(data); });
-        m_previousStarter = launch::setStarter(
-            {[this](const QUrl& url) { m_opened.append(url); return true; },
-             [this](const QString& program, const QString&) {
-                 m_started.append(program);
-                 return true;
-             }});
+        m_previousStarter = launch::setStarter({[this](const QUrl& url) {
+                                                    m_opened.append(url);
+                                                    return true;
+                                                },
+                                                [this](const QString& program, const QString&) {
+                                                    m_started.append(program);
+                                                    return true;
+                                                }});
     }
 
     void init()
@@ -239,8 +243,8 @@ private Q_SLOTS:
     {
         addEntry(m_ann, QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("secret123"),
                  {});
-        addEntry(m_ann, QStringLiteral("Mail"), QStringLiteral("ann@mail"),
-                 QStringLiteral("BT"), {});
+        addEntry(m_ann, QStringLiteral("Mail"), QStringLiteral("ann@mail"), QStringLiteral("BT"),
+                 {});
         openList();
         QCOMPARE(list()->grid()->row(), 0);
 
@@ -284,8 +288,8 @@ private Q_SLOTS:
             const QRect cell = grid->visualRect(grid->model()->index(0, col));
             QTest::mouseMove(grid->viewport(), cell.center());
             QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
-                             grid->viewport()->mapToGlobal(QPointF(cell.center())),
-                             Qt::NoButton, Qt::NoButton, {});
+                             grid->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton,
+                             Qt::NoButton, {});
             QCoreApplication::sendEvent(grid->viewport(), &move);
         };
         const QColor plain = list()->menuLabel(2)->palette().color(QPalette::Window);

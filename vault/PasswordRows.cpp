@@ -58,11 +58,9 @@ ListGeometry listGeometry(bool stretch, bool window2, int mainHeight)
     if (stretch) {
         g.top = window2 ? 10 : 2800;
         g.height = mainHeight - g.top - 740;
-        g.gridHeight = g.height - 370;
     } else {
         g.top = 10;
         g.height = 2750;
-        g.gridHeight = 2370;
     }
     return g;
 }

@@ -35,7 +35,6 @@ struct ListGeometry {
     int left = 0;
     int top = 0;
     int height = 0;
-    int gridHeight = 0;
 };
 ListGeometry listGeometry(bool stretch, bool window2, int mainHeight);
 

@@ -192,8 +192,8 @@ void Passwords::SubFormatSize()
     }
     setLeftTwips(geometry.left);
     setTopTwips(geometry.top);
+    // The grid follows the window's height, as its resize handler has it.
     setHeightTwips(geometry.height);
-    m_grid->setFixedHeight(pixelsY(geometry.gridHeight));
 }
 
 bool Passwords::hasPassword(int row) const

@@ -248,10 +248,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("stretch");
         QTest::addColumn<bool>("window2");
-        QTest::addColumn<QList<int>>("expected"); // left, top, height, grid height
-        QTest::newRow("plain") << false << false << QList<int>{10, 10, 2750, 2370};
-        QTest::newRow("stretch") << true << false << QList<int>{10, 2800, 6460, 6090};
-        QTest::newRow("stretch, two windows") << true << true << QList<int>{4910, 10, 9250, 8880};
+        QTest::addColumn<QList<int>>("expected"); // left, top, height
+        QTest::newRow("plain") << false << false << QList<int>{10, 10, 2750};
+        QTest::newRow("stretch") << true << false << QList<int>{10, 2800, 6460};
+        QTest::newRow("stretch, two windows") << true << true << QList<int>{4910, 10, 9250};
     }
 
     void listGeometry()
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, expected);
         const ListGeometry g = vault::listGeometry(stretch, window2, 10000);
         QCOMPARE(g.formatCalendar, window2);
-        QCOMPARE((QList<int>{g.left, g.top, g.height, g.gridHeight}), expected);
+        QCOMPARE((QList<int>{g.left, g.top, g.height}), expected);
     }
 };
 

@@ -480,8 +480,13 @@ private Q_SLOTS:
         QCOMPARE(entry()->inputTxt(2)->text(), QStringLiteral("changed1"));
         QCOMPARE(list()->grid()->rows(), 1); // the list was not reloaded
 
-        list()->SubLoadList();
+        // A failed delete still goes back to the list, which reloads.
+        m_seam->answer(dialogs::vbYes);
+        entry()->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(m_seam->shown().size(), 4);
+        QVERIFY(m_seam->shown()[2].prompt.startsWith(QStringLiteral("Error deleting password!")));
         QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error accessing password list!")));
+        QTRY_VERIFY(!entry());
         QCOMPARE(list()->grid()->rows(), 0);
         QVERIFY(!list()->rowMarker()->isVisible());
 

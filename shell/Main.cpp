@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
+#include "platform/FlexGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
@@ -268,6 +269,12 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
+        if (auto* grid = active->widget() ? active->widget()->findChild<FlexGrid*>(
+                                                QStringLiteral("Grid"), Qt::FindDirectChildrenOnly)
+                                          : nullptr) {
+            context.gridRow = grid->row();
+            context.gridRows = grid->rows();
+        }
     }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();

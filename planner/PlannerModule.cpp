@@ -11,6 +11,7 @@ namespace zarno::planner {
 void registerSchema()
 {
     shell::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
+    shell::registerSchemaStep(10, QStringLiteral(":/sql/planner/010_anniversaries.sql"));
 }
 
 void registerWindows()

@@ -101,6 +101,10 @@ Anniversary::Anniversary(QWidget* parent)
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setShowGrid(false);
+    // The columns are designed for the small sans-serif face of the lists.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    m_grid->setFont(font);
     layout->addWidget(m_grid, 1);
 
     m_rowMarker = new QFrame(this);
@@ -133,6 +137,9 @@ Anniversary::Anniversary(QWidget* parent)
 void Anniversary::Form_Load()
 {
     auto& g = shell::app();
+    // The list's own width: its columns, a scroll bar and the border.
+    QWidget* frame = frameWidget();
+    frame->resize(pxX(5250), frame->height());
     const QDate date =
         g.gAnniversaryListDate.isValid() ? g.gAnniversaryListDate : Clock::instance().today();
     {

@@ -104,10 +104,10 @@ std::optional<AnniversaryOccurrence> AnniversaryStore::occurrence(qint64 userID,
 
 std::optional<FirstLast> AnniversaryStore::firstLast(qint64 userID, qint64 anniversaryID)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT f.First, f.Last FROM \"Anniversary first last Q\" AS f "
-                                    "JOIN Anniversaries AS a ON a.AnniversaryID = f.AnniversaryID "
-                                    "WHERE f.AnniversaryID = :id AND a.UserLink = :user"));
+    db::Statement query = m_db.prepare(QStringLiteral(
+        "SELECT f.First AS First, f.Last AS Last FROM \"Anniversary first last Q\" AS f "
+        "JOIN Anniversaries AS a ON a.AnniversaryID = f.AnniversaryID "
+        "WHERE f.AnniversaryID = :id AND a.UserLink = :user"));
     query.bind(QStringLiteral(":id"), anniversaryID);
     query.bind(QStringLiteral(":user"), userID);
     if (!query.next())

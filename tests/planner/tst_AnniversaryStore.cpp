@@ -134,6 +134,10 @@ void tst_AnniversaryStore::savedSeriesExtendsAndTrims()
     QCOMPARE(datesOf(db, created.anniversaryID), (QStringList{"2004-02-14", "2005-02-14"}));
     QCOMPARE(store.rootDescription(1, created.anniversaryID)->value(),
              QStringLiteral("Wedding day"));
+    const auto span = store.firstLast(1, created.anniversaryID);
+    QVERIFY(span);
+    QCOMPARE(span->First, d("2004-02-14"));
+    QCOMPARE(span->Last, d("2005-02-14"));
 }
 
 void tst_AnniversaryStore::refusedSaveChangesNothing_data()

@@ -33,7 +33,8 @@ CREATE INDEX "Anniversary dates by series"
 
 -- One row per occurrence with its root. Notice date: the date moved back by
 -- the lead, month leads clamping to the end of the month; a lead of 0 or
--- NULL is the day itself.
+-- NULL is the day itself. Whole day and week leads are the engine's own
+-- date arithmetic, which gives the same day at a fraction of the cost.
 CREATE VIEW "Anniversary Q" AS
 SELECT a.AnniversaryID,
        a.UserLink,
@@ -45,6 +46,11 @@ SELECT a.AnniversaryID,
        d.AnniversaryLink,
        d."Anniversary date",
        CASE WHEN coalesce(a."Alarm lead value", 0) = 0 THEN d."Anniversary date"
+            WHEN coalesce(a."Alarm lead unit", 'd') IN ('d', 'ww')
+                 AND a."Alarm lead value" = CAST(a."Alarm lead value" AS INTEGER)
+            THEN date(d."Anniversary date",
+                      printf('%+d days', -a."Alarm lead value"
+                                         * (CASE a."Alarm lead unit" WHEN 'ww' THEN 7 ELSE 1 END)))
             ELSE vb_dateadd(coalesce(a."Alarm lead unit", 'd'), -a."Alarm lead value",
                             d."Anniversary date")
        END AS "Notice date",
@@ -69,9 +75,15 @@ WHERE EXISTS (SELECT 1 FROM "Anniversary dates" AS d WHERE d.AnniversaryLink = a
 CREATE VIEW "First anniversary date Q" AS
 SELECT a.UserLink,
        CASE WHEN (CASE WHEN coalesce(a."Alarm lead value", 0) = 0 THEN d."Anniversary date"
+                       WHEN coalesce(a."Alarm lead unit", 'd') IN ('d', 'ww')
+                            AND a."Alarm lead value" = CAST(a."Alarm lead value" AS INTEGER)
+                       THEN date(d."Anniversary date",
+                                 printf('%+d days',
+                                        -a."Alarm lead value"
+                                        * (CASE a."Alarm lead unit" WHEN 'ww' THEN 7 ELSE 1 END)))
                        ELSE vb_dateadd(coalesce(a."Alarm lead unit", 'd'),
                                        -a."Alarm lead value", d."Anniversary date")
-                  END) <= date(now())
+                  END) <= today()
             THEN 1 ELSE 0
        END AS "Display date flag",
        a.Description,
@@ -82,6 +94,6 @@ FROM Anniversaries AS a
 JOIN "Anniversary dates" AS d
   ON d.AnniversaryDatesID = (SELECT n.AnniversaryDatesID FROM "Anniversary dates" AS n
                              WHERE n.AnniversaryLink = a.AnniversaryID
-                               AND n."Anniversary date" >= date(now())
+                               AND n."Anniversary date" >= today()
                              ORDER BY n."Anniversary date", n.AnniversaryDatesID
                              LIMIT 1);

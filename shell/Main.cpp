@@ -18,6 +18,7 @@
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/ReminderCheck.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
@@ -526,8 +527,7 @@ void Main::Timer_Timer()
     const QDateTime now = clock.now();
     statusPanel(QStringLiteral("Time"))->setText(now.toString(QStringLiteral("h:mm AP")));
     statusPanel(QStringLiteral("Date"))->setText(now.toString(QStringLiteral("M/d/yyyy")));
-    if (now.time().second() == 0)
-        CheckEvents();
+    CheckEvents();
     if (++m_tickCount >= 6) {
         m_tickCount = 0;
         setStatusMessage(QString());
@@ -536,10 +536,24 @@ void Main::Timer_Timer()
 
 void Main::CheckEvents()
 {
-    // The reminder check reads the current user's due notices; with nobody
-    // logged on there is nothing to check.
-    if (app().gCurrentUserID == 0)
-        return;
+    // Start-up and every tick ask; the check runs once in every minute, also
+    // when a late tick misses its second 0.
+    ReminderCheckCalls calls;
+    calls.eventsDue = eventNoticeQuery();
+    calls.anniversariesDue = anniversaryNoticeQuery();
+    calls.poke = [](const QString& text) {
+        return pokeTray(text);
+    };
+    calls.startPopup = [](qint64 user) {
+        startPopupProgram(user);
+    };
+    calls.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    calls.linkForReceiving = [] {
+        linkForReceiving();
+    };
+    runReminderCheck(m_minuteWatch.newMinute(Clock::instance().now()), app().gCurrentUserID, calls);
 }
 
 void Main::bringToFront()

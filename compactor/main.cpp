@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace zarno;
 
@@ -43,5 +44,13 @@ int main(int argc, char* argv[])
     window.Form_Load();
     if (window.ended())
         return 0;
+    // The outcome also goes to the standard output, on one line, for
+    // whoever started the program from a terminal or a script.
+    if (window.workRan()) {
+        const QString line = compactor::outcomeText(setup.job, window.outcome())
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::fputs(qPrintable(line + u'\n'), stdout);
+        std::fflush(stdout);
+    }
     return QApplication::exec();
 }

@@ -84,13 +84,13 @@ About::About(QWidget* parent) : ChildWindow(QStringLiteral("About"), Kind::Prop,
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(pixels(4140, 2400, 1260, 345));
+    ok->setGeometry(pixels(3960, 2400, 1500, 345));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &About::cmdOK_Click);
 
     auto* sysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setGeometry(pixels(4140, 2850, 1260, 345));
+    sysInfo->setGeometry(pixels(3960, 2850, 1500, 345));
     connect(sysInfo, &QPushButton::clicked, this, &About::cmdSysInfo_Click);
 }
 

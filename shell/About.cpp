@@ -45,34 +45,31 @@ QString programVersion()
 About::About(QWidget* parent) : ChildWindow(QStringLiteral("About"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("About ZARNO"));
-    setFixedSize(twips::toPixels(QSize(5730, 3300)));
+    setFixedSize(twips::toPixels(QSize(4800, 2160)));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("picIcon"));
-    icon->setGeometry(pixels(240, 240, 540, 540));
+    icon->setGeometry(pixels(120, 120, 480, 480));
     icon->setPixmap(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
                                      style()->standardIcon(QStyle::SP_DesktopIcon))
                         .pixmap(32, 32));
 
     m_title = new QLabel(QStringLiteral("Application Title"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
-    m_title->setGeometry(pixels(1050, 240, 4400, 480));
+    m_title->setGeometry(pixels(720, 120, 3960, 420));
     QFont titleFont = m_title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setPointSize(titleFont.pointSize() + 4);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
 
     m_version = new QLabel(QStringLiteral("Version"), this);
     m_version->setObjectName(QStringLiteral("lblVersion"));
-    m_version->setGeometry(pixels(1050, 780, 4400, 285));
+    m_version->setGeometry(pixels(720, 540, 3960, 255));
 
-    auto* description = new QLabel(
-        QStringLiteral("A personal organiser: day planner, tasks, contacts, mail, documents, "
-                       "web links, passwords and a program launcher, for each user of this "
-                       "computer."),
-        this);
+    auto* description =
+        new QLabel(QStringLiteral("A personal organiser for each user of this computer."), this);
     description->setObjectName(QStringLiteral("lblDescription"));
-    description->setGeometry(pixels(1050, 1125, 4400, 1000));
+    description->setGeometry(pixels(720, 840, 3960, 700));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -80,17 +77,17 @@ About::About(QWidget* parent) : ChildWindow(QStringLiteral("About"), Kind::Prop,
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(pixels(225, 2200, 5280, 30));
+    line->setGeometry(pixels(120, 1590, 4560, 30));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(pixels(3960, 2400, 1500, 345));
+    ok->setGeometry(pixels(3300, 1710, 1380, 345));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &About::cmdOK_Click);
 
     auto* sysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setGeometry(pixels(3960, 2850, 1500, 345));
+    sysInfo->setGeometry(pixels(1740, 1710, 1440, 345));
     connect(sysInfo, &QPushButton::clicked, this, &About::cmdSysInfo_Click);
 }
 

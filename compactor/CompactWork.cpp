@@ -249,10 +249,10 @@ private:
     // without one and the database name never without a whole file.
     void keepOld()
     {
-        if (injected() ||
-            ::link(native(m_database).constData(), native(m_keptOld).constData()) != 0)
-            throw systemFailure(injected() ? EIO : errno,
-                                QStringLiteral("Cannot keep the old database as ") + m_keptOld);
+        const QByteArray from = native(m_database);
+        const QByteArray to = native(m_keptOld);
+        systemStep([&] { return ::link(from.constData(), to.constData()); },
+                   QStringLiteral("Cannot keep the old database as ") + m_keptOld);
         m_oldKept = true;
     }
 
@@ -264,9 +264,21 @@ private:
 
     void renameOrFail(const QString& from, const QString& to)
     {
-        if (injected() || ::rename(native(from).constData(), native(to).constData()) != 0)
-            throw systemFailure(injected() ? EIO : errno,
-                                QStringLiteral("Cannot rename %1 to %2").arg(from, to));
+        const QByteArray source = native(from);
+        const QByteArray target = native(to);
+        systemStep([&] { return ::rename(source.constData(), target.constData()); },
+                   QStringLiteral("Cannot rename %1 to %2").arg(from, to));
+    }
+
+    // A system call of a step; a failure injected by a test takes its place.
+    template <typename Call> void systemStep(Call call, const QString& what) const
+    {
+        if (injected())
+            throw systemFailure(EIO, what);
+        if (call() != 0) {
+            const int number = errno;
+            throw systemFailure(number, what);
+        }
     }
 
     // Puts the files back as they were before the run, as far as it can.

@@ -12,6 +12,7 @@
 #include "platform/WindowRegistry.h"
 #include "shell/MainRules.h"
 #include "shell/MainToolbar.h"
+#include "shell/MaintenanceLaunch.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
 #include "shell/core/ChildWindow.h"
@@ -107,6 +108,7 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
+    registerMaintenanceCommands();
 }
 
 Main::~Main()

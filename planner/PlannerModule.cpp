@@ -1,6 +1,10 @@
 #include "planner/PlannerModule.h"
 
 #include "planner/Calendar.h"
+#include "planner/ChangeEventTime.h"
+#include "planner/DeleteEvent.h"
+#include "planner/EventSearch.h"
+#include "planner/PlannerSummary.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerCommands.h"
 #include "platform/WindowRegistry.h"
@@ -11,6 +15,7 @@ namespace zarno::planner {
 void registerSchema()
 {
     shell::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
+    shell::registerSchemaStep(4, QStringLiteral(":/sql/planner/004_summary_and_cities.sql"));
 }
 
 void registerWindows()
@@ -19,6 +24,15 @@ void registerWindows()
                                                [] { return new Calendar; });
     WindowRegistry::instance().registerFactory(QStringLiteral("EventProps"),
                                                [] { return new EventProps; });
+    // The window, not the menu command of the same name.
+    WindowRegistry::instance().registerFactory(QStringLiteral("DeleteEvent"),
+                                               [] { return new class DeleteEvent; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("ChangeEventTime"),
+                                               [] { return new ChangeEventTime; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("EventSearch"),
+                                               [] { return new EventSearch; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("PlannerSummary"),
+                                               [] { return new PlannerSummary; });
     registerPlannerCommands();
 }
 

@@ -13,6 +13,7 @@
 #include "shell/MainToolbar.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/UserPrefs.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
@@ -105,6 +106,7 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
+    registerUserPrefs();
 }
 
 Main::~Main()

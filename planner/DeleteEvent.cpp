@@ -33,6 +33,9 @@ DeleteEvent::DeleteEvent()
 
 void DeleteEvent::Form_Load()
 {
+    setTopTwips(30);
+    setLeftTwips(30);
+    showChild(true);
     openOn();
     std::optional<FirstLast> span;
     try {

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
 namespace zarno::planner {
@@ -21,6 +23,20 @@ namespace {
 const QColor kStripe(0xc0, 0xc0, 0xc0);
 // 0xC0C000 in the programs' blue-green-red order.
 const QColor kOtherDay(0x00, 0xc0, 0xc0);
+
+// The time cell holds its date and time apart by a carriage return; the
+// cell shows them as two lines.
+class TwoLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.replace(u'\r', QChar::LineSeparator);
+    }
+};
 
 QColor buttonFace()
 {
@@ -36,6 +52,10 @@ void Calendar::SubLoadMyCities()
     m_cityGrid->setColWidthTwips(0, 1200);
     m_cityGrid->setColWidthTwips(1, 870);
     m_cityGrid->setColWidthTwips(2, 0);
+    if (!m_cityGrid->itemDelegateForColumn(1))
+        m_cityGrid->setItemDelegateForColumn(1, new TwoLineDelegate(m_cityGrid));
+    m_cityGrid->verticalHeader()->setDefaultSectionSize(2 * m_cityGrid->fontMetrics().height() +
+                                                        4);
     m_citiesMinute = QDateTime();
     if (!shell::hasDatabase())
         return;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/VbFormat.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ProgramVariables.h"
@@ -38,6 +39,9 @@ QLabel* captionLabel(const QString& text, QWidget* parent)
 EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Prop)
 {
     setWindowTitle(QStringLiteral("Event search"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setGeometryTwips(captionLabel(QStringLiteral("Search"), this), 60, 60, 585, 315);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("EventSearchText"));
@@ -61,6 +65,9 @@ EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Pr
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
+    QFont gridFont = small;
+    gridFont.setPointSize(7);
+    m_grid->setFont(gridFont);
     m_grid->setCols(6);
     m_grid->setRows(0);
     setGeometryTwips(m_grid, 60, 420, 4755, 1920);
@@ -71,7 +78,12 @@ EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Pr
     m_currentDate = new QLabel(this);
     m_currentDate->setObjectName(QStringLiteral("LbLCurrentDate"));
     setGeometryTwips(m_currentDate, 780, 2400, 3315, 315);
-    resize(pixelsX(4875), pixelsY(2760));
+    resize(sizeHint());
+}
+
+QSize EventSearch::sizeHint() const
+{
+    return QSize(pixelsX(4875), pixelsY(2760));
 }
 
 void EventSearch::Form_Load()
@@ -174,9 +186,24 @@ void EventSearch::SubLoadEvents()
             m_grid->setCellBackColor(row, 1, kPast);
         }
     }
+    fitColumns();
     if (m_grid->rows() > 0)
         shell::SubSelectGridRow(*m_grid, 0, 0, 2, 4, true, false);
     m_selecting = false;
+}
+
+void EventSearch::fitColumns()
+{
+    // The date and the times are shown whole; the text takes what is left.
+    int spare = kWidths[4];
+    for (int c = 1; c <= 3; ++c) {
+        m_grid->resizeColumnToContents(c);
+        const int needed = twips::fromPixels(m_grid->columnWidth(c), twips::perPixelX());
+        const int width = std::max(kWidths[c], needed);
+        spare -= width - kWidths[c];
+        m_grid->setColWidthTwips(c, width);
+    }
+    m_grid->setColWidthTwips(4, std::max(600, spare));
 }
 
 void EventSearch::goToSelected()

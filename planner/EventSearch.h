@@ -40,9 +40,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize sizeHint() const override;
 
 private:
     void goToSelected();
+    void fitColumns();
 
     QLineEdit* m_text = nullptr;
     QToolButton* m_button[2] = {};

@@ -44,6 +44,9 @@ QString timeText(const QTime& time)
 PlannerSummary::PlannerSummary() : ChildWindow(QStringLiteral("PlannerSummary"), Kind::Prop)
 {
     setWindowTitle(QStringLiteral("Planner summary"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     for (int i = 0; i < 3; ++i) {
         m_heading[i] = new QLabel(this);
         m_heading[i]->setObjectName(QStringLiteral("LbLHeadder%1").arg(i));
@@ -55,12 +58,21 @@ PlannerSummary::PlannerSummary() : ChildWindow(QStringLiteral("PlannerSummary"),
     for (const Caption& c : kCaptions) {
         auto* caption = new QLabel(QString::fromLatin1(c.text), this);
         setGeometryTwips(caption, c.left, c.top, kCaptionWidth, 255);
+        caption->adjustSize();
+        // The value stands right of its caption, however wide the font
+        // makes that.
         auto* value = new QLabel(QStringLiteral("0"), this);
         value->setObjectName(QStringLiteral("LbLData%1").arg(c.data));
-        setGeometryTwips(value, c.left + kCaptionWidth, c.top, kValueWidth, 255);
+        setGeometryTwips(value, c.left, c.top, kValueWidth, 255);
+        value->move(caption->geometry().right() + 4, value->y());
         m_data[c.data] = value;
     }
-    resize(pixelsX(4875), pixelsY(2700));
+    resize(sizeHint());
+}
+
+QSize PlannerSummary::sizeHint() const
+{
+    return QSize(pixelsX(4875), pixelsY(2640));
 }
 
 void PlannerSummary::Form_Load()

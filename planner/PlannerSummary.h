@@ -19,6 +19,9 @@ public:
     QLabel* LbLHeadder(int index) const { return m_heading[index]; }
     QLabel* LbLData(int index) const { return m_data[index]; }
 
+protected:
+    QSize sizeHint() const override;
+
 private:
     QLabel* m_heading[3] = {};
     QLabel* m_data[9] = {};

@@ -2,6 +2,7 @@
 
 #include "planner/Calendar.h"
 #include "planner/CalendarParts.h"
+#include "planner/WrappingOption.h"
 #include "platform/Clock.h"
 #include "shell/core/ProgramVariables.h"
 
@@ -22,9 +23,13 @@ ScopeDialog::ScopeDialog(const QString& name, const QString& buttonCaption,
                          const int (&tops)[4], int optionWidth, const QRect& buttonTwips)
     : ChildWindow(name, Kind::Prop)
 {
+    // The designed captions fit their place in the small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        m_option[i] = new QRadioButton(this);
+        m_option[i] = new WrappingOption(this);
         m_option[i]->setObjectName(QStringLiteral("BtnOption%1").arg(i));
         group->addButton(m_option[i], i);
         setGeometryTwips(m_option[i], 120, tops[i], optionWidth, 495);
@@ -34,7 +39,8 @@ ScopeDialog::ScopeDialog(const QString& name, const QString& buttonCaption,
     setGeometryTwips(m_button, buttonTwips.x(), buttonTwips.y(), buttonTwips.width(),
                      buttonTwips.height());
     connect(m_button, &QPushButton::clicked, this, [this] { CmdButton_Click(0); });
-    resize(pixelsX(optionWidth + 360), pixelsY(buttonTwips.bottom() + 120));
+    m_size = QSize(pixelsX(optionWidth + 360), pixelsY(buttonTwips.bottom() + 120));
+    resize(m_size);
 }
 
 ScopeDialog::~ScopeDialog()

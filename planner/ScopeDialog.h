@@ -50,6 +50,7 @@ protected:
     void reloadPlanner(int index);
 
     void closeEvent(QCloseEvent* event) override;
+    QSize sizeHint() const override { return m_size; }
 
     virtual void CmdButton_Click(int index) = 0;
 
@@ -60,6 +61,7 @@ private:
     qint64 m_plannerID = 0;
     qint64 m_elementID = 0;
     QDate m_day;
+    QSize m_size;
 };
 
 // The planner window when it is loaded.

@@ -47,8 +47,15 @@ void showDbError(const db::DbError& e, const QString& message)
 UserPrefs::UserPrefs() : ChildWindow(QStringLiteral("UserPrefs"), Kind::Prop)
 {
     setWindowTitle(QStringLiteral("User preferences"));
+    // Small type and tight spacing: the window shares the main window's
+    // short height with nothing else.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(6, 4, 6, 4);
     auto* left = new QVBoxLayout;
+    left->setSpacing(2);
     columns->addLayout(left);
     for (int i = 0; i < 5; ++i) {
         m_chk[i] = new QCheckBox(QString::fromLatin1(kChkCaptions[i]), this);
@@ -56,16 +63,6 @@ UserPrefs::UserPrefs() : ChildWindow(QStringLiteral("UserPrefs"), Kind::Prop)
         left->addWidget(m_chk[i]);
         connect(m_chk[i], &QCheckBox::clicked, this, [this, i] { ChkPrefs_Click(i); });
     }
-    auto* frame = new QGroupBox(QStringLiteral("Show"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto* frameLayout = new QVBoxLayout(frame);
-    const char* const options[2] = {"Day planner", "My world cities"};
-    for (int i = 0; i < 2; ++i) {
-        m_opt[i] = new QRadioButton(QString::fromLatin1(options[i]), frame);
-        m_opt[i]->setObjectName(QStringLiteral("OptPrefs%1").arg(i));
-        frameLayout->addWidget(m_opt[i]);
-    }
-    left->addWidget(frame);
     m_usePassword = new QCheckBox(QStringLiteral("Lock account with password"), this);
     m_usePassword->setObjectName(QStringLiteral("CkUsePassword"));
     connect(m_usePassword, &QCheckBox::toggled, this, &UserPrefs::CkUsePassword_Click);
@@ -77,21 +74,36 @@ UserPrefs::UserPrefs() : ChildWindow(QStringLiteral("UserPrefs"), Kind::Prop)
     left->addWidget(m_password);
     left->addStretch();
 
-    auto* right = new QFormLayout;
-    columns->addLayout(right);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    columns->addLayout(right, 1);
+    auto* form = new QFormLayout;
+    form->setVerticalSpacing(2);
+    right->addLayout(form);
     m_stick = new QComboBox(this);
     m_stick->setObjectName(QStringLiteral("LstStick"));
     m_stick->addItems({QStringLiteral("None"), QStringLiteral("Top left"),
                        QStringLiteral("Bottom left"), QStringLiteral("Top right"),
                        QStringLiteral("Bottom right")});
-    right->addRow(QStringLiteral("Stick to"), m_stick);
+    form->addRow(QStringLiteral("Stick to"), m_stick);
     m_homeCity = new QComboBox(this);
     m_homeCity->setObjectName(QStringLiteral("ListHomeCity"));
-    right->addRow(QStringLiteral("My home city"), m_homeCity);
+    form->addRow(QStringLiteral("My home city"), m_homeCity);
+    auto* frame = new QGroupBox(QStringLiteral("Show"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->setContentsMargins(4, 0, 4, 0);
+    const char* const options[2] = {"Day planner", "My world cities"};
+    for (int i = 0; i < 2; ++i) {
+        m_opt[i] = new QRadioButton(QString::fromLatin1(options[i]), frame);
+        m_opt[i]->setObjectName(QStringLiteral("OptPrefs%1").arg(i));
+        frameLayout->addWidget(m_opt[i]);
+    }
+    right->addWidget(frame);
+    right->addWidget(new QLabel(QStringLiteral("My cities"), this));
     m_listing = new QListWidget(this);
     m_listing->setObjectName(QStringLiteral("Listing"));
-    right->addRow(new QLabel(QStringLiteral("My cities"), this));
-    right->addRow(m_listing);
+    right->addWidget(m_listing, 1);
     connect(m_listing, &QListWidget::itemChanged, this, &UserPrefs::Listing_ItemCheck);
 }
 

@@ -167,23 +167,31 @@ std::optional<ScheduleTotals> OccurrenceStore::dayTotals(qint64 userID, const QD
 
 std::optional<ScheduleTotals> OccurrenceStore::weekTotals(qint64 userID, int year, int week)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT * FROM \"Schedule week total Q\" "
-                                    "WHERE UserLink = :u AND Year = :y AND Week = :w"));
+    // The dates of the week only narrow the search to the date index.
+    const QDate jan1(year, 1, 1);
+    const QDate sunday = jan1.addDays(7 * (week - 1) - jan1.dayOfWeek() % 7);
+    db::Statement query = m_db.prepare(QStringLiteral(
+        "SELECT * FROM \"Schedule week total Q\" WHERE UserLink = :u AND Year = :y AND "
+        "Week = :w AND \"Planner date\" BETWEEN :a AND :b ORDER BY \"Planner date\" LIMIT 1"));
     query.bind(QStringLiteral(":u"), userID)
         .bind(QStringLiteral(":y"), year)
-        .bind(QStringLiteral(":w"), week);
+        .bind(QStringLiteral(":w"), week)
+        .bind(QStringLiteral(":a"), vb::isoDate(sunday))
+        .bind(QStringLiteral(":b"), vb::isoDate(sunday.addDays(6)));
     return readTotals(query, false);
 }
 
 std::optional<ScheduleTotals> OccurrenceStore::monthTotals(qint64 userID, int year, int month)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT * FROM \"Schedule month total Q\" "
-                                    "WHERE UserLink = :u AND Year = :y AND Month = :m"));
+    const QDate first(year, month, 1);
+    db::Statement query = m_db.prepare(QStringLiteral(
+        "SELECT * FROM \"Schedule month total Q\" WHERE UserLink = :u AND Year = :y AND "
+        "Month = :m AND \"Planner date\" BETWEEN :a AND :b ORDER BY \"Planner date\" LIMIT 1"));
     query.bind(QStringLiteral(":u"), userID)
         .bind(QStringLiteral(":y"), year)
-        .bind(QStringLiteral(":m"), month);
+        .bind(QStringLiteral(":m"), month)
+        .bind(QStringLiteral(":a"), vb::isoDate(first))
+        .bind(QStringLiteral(":b"), vb::isoDate(first.addDays(first.daysInMonth() - 1)));
     return readTotals(query, false);
 }
 

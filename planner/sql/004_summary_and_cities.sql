@@ -1,71 +1,112 @@
 -- The planner's totals by day, week and month, and the cities of the world
 -- clock with the users' choices among them.
 
--- Minutes of an occurrence: its end less its start, from the fixed
--- 'HH:MM:SS' texts. Totals are written as hours and minutes, "2:30", and
--- run past 24 hours, "37:30".
+-- One row per occurrence with what the totals group it by. Minutes: its end
+-- less its start, from the fixed 'HH:MM:SS' texts. Week: weeks start on
+-- Sunday and week 1 holds 1 January, so a year has 53 or 54 of them, and a
+-- week belongs to the year of its dates: "Week first" and "Week last" are
+-- the week's days within that year.
 CREATE VIEW "Schedule occurrences Q" AS
 SELECT r.UserLink,
+       d.PlannerElementID,
        d."Planner date",
        d."Start time",
        d."End time",
        (substr(d."End time", 1, 2) * 60 + substr(d."End time", 4, 2))
-           - (substr(d."Start time", 1, 2) * 60 + substr(d."Start time", 4, 2)) AS Minutes
+           - (substr(d."Start time", 1, 2) * 60 + substr(d."Start time", 4, 2)) AS Minutes,
+       CAST(substr(d."Planner date", 1, 4) AS INTEGER) AS Year,
+       CAST(substr(d."Planner date", 6, 2) AS INTEGER) AS Month,
+       (CAST(strftime('%j', d."Planner date") AS INTEGER) - 1
+        + CAST(strftime('%w', d."Planner date", 'start of year') AS INTEGER)) / 7 + 1 AS Week,
+       max(date(d."Planner date", '-' || strftime('%w', d."Planner date") || ' days'),
+           date(d."Planner date", 'start of year')) AS "Week first",
+       min(date(d."Planner date", '+' || (6 - strftime('%w', d."Planner date")) || ' days'),
+           date(d."Planner date", 'start of year', '+1 year', '-1 day')) AS "Week last",
+       date(d."Planner date", 'start of month') AS "Month first",
+       date(d."Planner date", 'start of month', '+1 month', '-1 day') AS "Month last"
+-- The dates lead: every read of the totals is for a span of dates, which
+-- the date index finds in date order.
 FROM "Planner dates" AS d
-JOIN "Planner root" AS r ON r.PlannerID = d.PlannerLink;
+CROSS JOIN "Planner root" AS r ON r.PlannerID = d.PlannerLink;
 
--- Last: the latest start; LastEnd: the latest end among the occurrences that
--- start then. Both come from the largest start-and-end text, since the
--- fixed-width times sort as their texts.
+-- The totals below have one row per user and day, week or month: the row of
+-- the period's first occurrence (its earliest date, and of that date the
+-- first stored), with the period's figures worked out beside it. Built that
+-- way rather than grouped, a read for one period walks that period's dates
+-- on the date index and not every occurrence of the database. Totals of
+-- time are written as hours and minutes, "2:30", and run past 24 hours,
+-- "37:30". Last is the latest start and LastEnd the latest end among the
+-- occurrences that start then: both come from the largest start-and-end
+-- text, since the fixed-width times sort as their texts.
 CREATE VIEW "Schedule day totals Q" AS
-SELECT UserLink,
-       "Planner date",
-       count(*) AS "Event count",
-       min("Start time") AS First,
-       max("Start time") AS Last,
-       substr(max("Start time" || "End time"), 9) AS LastEnd,
-       sum(Minutes) AS Minutes,
-       CASE WHEN sum(Minutes) < 0 THEN '-' ELSE '' END
-           || (abs(sum(Minutes)) / 60) || ':' || substr('0' || (abs(sum(Minutes)) % 60), -2)
+SELECT o.UserLink,
+       o."Planner date",
+       (SELECT count(*) FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date") AS "Event count",
+       (SELECT min(s."Start time") FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date") AS First,
+       (SELECT max(s."Start time") FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date") AS Last,
+       (SELECT substr(max(s."Start time" || s."End time"), 9) FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date") AS LastEnd,
+       (SELECT CASE WHEN sum(s.Minutes) < 0 THEN '-' ELSE '' END
+                   || (abs(sum(s.Minutes)) / 60) || ':'
+                   || substr('0' || (abs(sum(s.Minutes)) % 60), -2)
+        FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date")
            AS "Duration format"
-FROM "Schedule occurrences Q"
-GROUP BY UserLink, "Planner date";
+FROM "Schedule occurrences Q" AS o
+WHERE o.PlannerElementID =
+      (SELECT min(s.PlannerElementID) FROM "Schedule occurrences Q" AS s
+       WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date");
 
--- Week: weeks start on Sunday and week 1 holds 1 January, so a year has 53
--- or 54 of them; the week belongs to the year of its dates.
 CREATE VIEW "Schedule week total Q" AS
-SELECT UserLink,
-       Year,
-       Week,
-       count(*) AS "Event count",
-       sum(Minutes) AS Minutes,
-       CASE WHEN sum(Minutes) < 0 THEN '-' ELSE '' END
-           || (abs(sum(Minutes)) / 60) || ':' || substr('0' || (abs(sum(Minutes)) % 60), -2)
-           AS "Duration format"
-FROM (SELECT UserLink,
-             Minutes,
-             CAST(substr("Planner date", 1, 4) AS INTEGER) AS Year,
-             (CAST(strftime('%j', "Planner date") AS INTEGER) - 1
-              + CAST(strftime('%w', "Planner date", 'start of year') AS INTEGER)) / 7 + 1
-                 AS Week
-      FROM "Schedule occurrences Q")
-GROUP BY UserLink, Year, Week;
+SELECT o.UserLink,
+       o.Year,
+       o.Week,
+       o."Planner date",
+       (SELECT count(*) FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink
+          AND s."Planner date" BETWEEN o."Week first" AND o."Week last") AS "Event count",
+       (SELECT CASE WHEN sum(s.Minutes) < 0 THEN '-' ELSE '' END
+                   || (abs(sum(s.Minutes)) / 60) || ':'
+                   || substr('0' || (abs(sum(s.Minutes)) % 60), -2)
+        FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink
+          AND s."Planner date" BETWEEN o."Week first" AND o."Week last") AS "Duration format"
+FROM "Schedule occurrences Q" AS o
+WHERE o."Planner date" =
+      (SELECT s."Planner date" FROM "Schedule occurrences Q" AS s
+       WHERE s.UserLink = o.UserLink
+         AND s."Planner date" BETWEEN o."Week first" AND o."Week last"
+       ORDER BY s."Planner date" LIMIT 1)
+  AND o.PlannerElementID =
+      (SELECT min(s.PlannerElementID) FROM "Schedule occurrences Q" AS s
+       WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date");
 
 CREATE VIEW "Schedule month total Q" AS
-SELECT UserLink,
-       Year,
-       Month,
-       count(*) AS "Event count",
-       sum(Minutes) AS Minutes,
-       CASE WHEN sum(Minutes) < 0 THEN '-' ELSE '' END
-           || (abs(sum(Minutes)) / 60) || ':' || substr('0' || (abs(sum(Minutes)) % 60), -2)
-           AS "Duration format"
-FROM (SELECT UserLink,
-             Minutes,
-             CAST(substr("Planner date", 1, 4) AS INTEGER) AS Year,
-             CAST(substr("Planner date", 6, 2) AS INTEGER) AS Month
-      FROM "Schedule occurrences Q")
-GROUP BY UserLink, Year, Month;
+SELECT o.UserLink,
+       o.Year,
+       o.Month,
+       o."Planner date",
+       (SELECT count(*) FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink
+          AND s."Planner date" BETWEEN o."Month first" AND o."Month last") AS "Event count",
+       (SELECT CASE WHEN sum(s.Minutes) < 0 THEN '-' ELSE '' END
+                   || (abs(sum(s.Minutes)) / 60) || ':'
+                   || substr('0' || (abs(sum(s.Minutes)) % 60), -2)
+        FROM "Schedule occurrences Q" AS s
+        WHERE s.UserLink = o.UserLink
+          AND s."Planner date" BETWEEN o."Month first" AND o."Month last") AS "Duration format"
+FROM "Schedule occurrences Q" AS o
+WHERE o."Planner date" =
+      (SELECT s."Planner date" FROM "Schedule occurrences Q" AS s
+       WHERE s.UserLink = o.UserLink
+         AND s."Planner date" BETWEEN o."Month first" AND o."Month last"
+       ORDER BY s."Planner date" LIMIT 1)
+  AND o.PlannerElementID =
+      (SELECT min(s.PlannerElementID) FROM "Schedule occurrences Q" AS s
+       WHERE s.UserLink = o.UserLink AND s."Planner date" = o."Planner date");
 
 -- The cities of the world clock. Cities are only ever appended: a user's
 -- home city is kept as its place in this list.

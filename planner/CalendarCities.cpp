@@ -11,8 +11,8 @@
 #include "shell/core/SharedRoutines.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QHeaderView>
+#include <QPalette>
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
@@ -54,8 +54,7 @@ void Calendar::SubLoadMyCities()
     m_cityGrid->setColWidthTwips(2, 0);
     if (!m_cityGrid->itemDelegateForColumn(1))
         m_cityGrid->setItemDelegateForColumn(1, new TwoLineDelegate(m_cityGrid));
-    m_cityGrid->verticalHeader()->setDefaultSectionSize(2 * m_cityGrid->fontMetrics().height() +
-                                                        4);
+    m_cityGrid->verticalHeader()->setDefaultSectionSize(2 * m_cityGrid->fontMetrics().height() + 4);
     m_citiesMinute = QDateTime();
     if (!shell::hasDatabase())
         return;

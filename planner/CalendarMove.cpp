@@ -46,8 +46,8 @@ void Calendar::Toolbar_ButtonDropDown(int button)
     if (button != kMoveButton)
         return;
     const int index = app().gSelectedEventIndex;
-    const MoveMenu m = moveMenu(m_timegrid->row(), m_timegrid->rowSel(), index,
-                                labelTwips(index).top(), m_rhm);
+    const MoveMenu m =
+        moveMenu(m_timegrid->row(), m_timegrid->rowSel(), index, labelTwips(index).top(), m_rhm);
     const bool enabled[3] = {m.start, m.end, m.fit};
     const QString captions[3] = {m.startCaption, m.endCaption, m.fitCaption};
     for (int i = 0; i < 3; ++i) {

@@ -59,8 +59,8 @@ void ChangeEventTime::Form_Load()
     }
     if (!span)
         return;
-    applyOptions(changeOptions(span, day(), changeModeText(m_mode, m_selectionStart,
-                                                           m_selectionEnd)));
+    applyOptions(
+        changeOptions(span, day(), changeModeText(m_mode, m_selectionStart, m_selectionEnd)));
 }
 
 void ChangeEventTime::CmdButton_Click(int index)
@@ -77,8 +77,8 @@ void ChangeEventTime::CmdButton_Click(int index)
 void ChangeEventTime::applyChange()
 {
     auto& g = shell::app();
-    const NewTimes times = newEventTimes(m_mode, m_selectionStart, m_selectionEnd,
-                                         m_occurrenceStart, m_occurrenceEnd);
+    const NewTimes times =
+        newEventTimes(m_mode, m_selectionStart, m_selectionEnd, m_occurrenceStart, m_occurrenceEnd);
     if (times.writesStart)
         g.gSelectionStart = times.start;
     const Scope scope = chosenScope().value_or(Scope::Only);

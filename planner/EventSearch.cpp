@@ -28,12 +28,6 @@ const QColor kTodayText(255, 255, 0);
 const QColor kPast(255, 255, 255);
 constexpr int kWidths[6] = {0, 800, 510, 510, 2700, 0};
 
-QLabel* captionLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    return label;
-}
-
 } // namespace
 
 EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Prop)
@@ -42,13 +36,12 @@ EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Pr
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    setGeometryTwips(captionLabel(QStringLiteral("Search"), this), 60, 60, 585, 315);
+    setGeometryTwips(new QLabel(QStringLiteral("Search"), this), 60, 60, 585, 315);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("EventSearchText"));
     setGeometryTwips(m_text, 780, 60, 3315, 285);
     m_text->installEventFilter(this);
     connect(m_text, &QLineEdit::textChanged, this, &EventSearch::EventSearchText_Change);
-    connect(m_text, &QLineEdit::returnPressed, this, [this] { CmdButton_Click(0); });
 
     const QString icons[2] = {QStringLiteral("edit-find"), QStringLiteral("go-jump")};
     const QString tips[2] = {QStringLiteral("Search"), QStringLiteral("Go to event")};
@@ -74,7 +67,7 @@ EventSearch::EventSearch() : ChildWindow(QStringLiteral("EventSearch"), Kind::Pr
     m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &FlexGrid::selChange, this, &EventSearch::Grid_SelChange);
 
-    setGeometryTwips(captionLabel(QStringLiteral("Date"), this), 60, 2400, 585, 315);
+    setGeometryTwips(new QLabel(QStringLiteral("Date"), this), 60, 2400, 585, 315);
     m_currentDate = new QLabel(this);
     m_currentDate->setObjectName(QStringLiteral("LbLCurrentDate"));
     setGeometryTwips(m_currentDate, 780, 2400, 3315, 315);
@@ -141,8 +134,8 @@ void EventSearch::Grid_SelChange()
     if (m_selecting || m_grid->row() < 0 || m_grid->rows() == 0)
         return;
     m_selecting = true;
-    shell::SubSelectGridRow(*m_grid, 0, qint64(vb::val(m_grid->textMatrix(m_grid->row(), 0))), 2,
-                            4, false, false);
+    shell::SubSelectGridRow(*m_grid, 0, qint64(vb::val(m_grid->textMatrix(m_grid->row(), 0))), 2, 4,
+                            false, false);
     m_selecting = false;
 }
 

@@ -86,7 +86,7 @@ NewTimes newEventTimes(ChangeMode mode, const QTime& selectionStart, const QTime
     case ChangeMode::Start: {
         if (sameMinute(start, kLastMinute))
             start = kLastSlot;
-        const int minutes = (occurrenceStart.secsTo(occurrenceEnd)) / 60;
+        const int minutes = occurrenceStart.secsTo(occurrenceEnd) / 60;
         QTime end = start.addSecs(minutes * 60);
         if (end < start)
             end = kLastMinute;

@@ -106,8 +106,8 @@ bool OccurrenceStore::deleteOccurrences(qint64 plannerID, qint64 elementID, cons
     return true;
 }
 
-bool OccurrenceStore::reschedule(qint64 plannerID, qint64 elementID, const QDate& day,
-                                 Scope scope, const NewTimes& times)
+bool OccurrenceStore::reschedule(qint64 plannerID, qint64 elementID, const QDate& day, Scope scope,
+                                 const NewTimes& times)
 {
     db::Transaction transaction(m_db);
     if (!occurrenceOf(plannerID, elementID))
@@ -158,9 +158,9 @@ std::vector<SearchHit> OccurrenceStore::search(qint64 userID, const QString& pat
 
 std::optional<ScheduleTotals> OccurrenceStore::dayTotals(qint64 userID, const QDate& day)
 {
-    db::Statement query = m_db.prepare(
-        QStringLiteral("SELECT * FROM \"Schedule day totals Q\" "
-                       "WHERE UserLink = :u AND \"Planner date\" = :d"));
+    db::Statement query =
+        m_db.prepare(QStringLiteral("SELECT * FROM \"Schedule day totals Q\" "
+                                    "WHERE UserLink = :u AND \"Planner date\" = :d"));
     query.bind(QStringLiteral(":u"), userID).bind(kD, vb::isoDate(day));
     return readTotals(query, true);
 }

@@ -3,10 +3,10 @@
 #include "planner/Calendar.h"
 #include "planner/ChangeEventTime.h"
 #include "planner/DeleteEvent.h"
-#include "planner/EventSearch.h"
-#include "planner/PlannerSummary.h"
 #include "planner/EventProps.h"
+#include "planner/EventSearch.h"
 #include "planner/PlannerCommands.h"
+#include "planner/PlannerSummary.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
 

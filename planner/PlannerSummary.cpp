@@ -25,10 +25,10 @@ struct Caption {
 
 // Caption labels and the value label each one stands beside, in twips.
 constexpr Caption kCaptions[] = {
-    {"Number of events:", 120, 480, 0}, {"First event:", 120, 780, 1},
+    {"Number of events:", 120, 480, 0},     {"First event:", 120, 780, 1},
     {"Start of last event:", 120, 1080, 2}, {"Ends on:", 2520, 1080, 3},
-    {"Total time:", 2520, 480, 4},       {"Number of events:", 120, 1680, 5},
-    {"Total time:", 2520, 1680, 6},      {"Number of events:", 120, 2280, 7},
+    {"Total time:", 2520, 480, 4},          {"Number of events:", 120, 1680, 5},
+    {"Total time:", 2520, 1680, 6},         {"Number of events:", 120, 2280, 7},
     {"Total time:", 2520, 2280, 8}};
 constexpr int kHeadingTops[3] = {180, 1380, 1980};
 constexpr int kCaptionWidth = 1455;

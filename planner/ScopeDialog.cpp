@@ -19,8 +19,8 @@ Calendar* loadedCalendar()
     return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
 }
 
-ScopeDialog::ScopeDialog(const QString& name, const QString& buttonCaption,
-                         const int (&tops)[4], int optionWidth, const QRect& buttonTwips)
+ScopeDialog::ScopeDialog(const QString& name, const QString& buttonCaption, const int (&tops)[4],
+                         int optionWidth, const QRect& buttonTwips)
     : ChildWindow(name, Kind::Prop)
 {
     // The designed captions fit their place in the small dialog font.

@@ -8,8 +8,7 @@ namespace zarno::planner {
 
 QDateTime cityTime(const QDateTime& homeNow, double cityZone, double homeZone)
 {
-    const QDateTime minute(homeNow.date(),
-                           QTime(homeNow.time().hour(), homeNow.time().minute()));
+    const QDateTime minute(homeNow.date(), QTime(homeNow.time().hour(), homeNow.time().minute()));
     const auto minutes = qint64(std::trunc(cityZone * 60 - homeZone * 60));
     // Plain arithmetic on the wall-clock time: no daylight saving comes in.
     const QDateTime utcLike(minute.date(), minute.time(), Qt::UTC);

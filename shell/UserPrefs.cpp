@@ -218,8 +218,8 @@ void UserPrefs::Listing_ItemCheck(QListWidgetItem* item)
     const bool adding = item->checkState() == Qt::Checked;
     bool chosen = !adding;
     try {
-        chosen = PrefsStore(database()).toggleCity(app().gCurrentUserID,
-                                                   item->data(Qt::UserRole).toLongLong());
+        chosen = PrefsStore(database())
+                     .toggleCity(app().gCurrentUserID, item->data(Qt::UserRole).toLongLong());
     } catch (const db::DbError& e) {
         showDbError(e, adding ? QStringLiteral("Error adding city to my city list!")
                               : QStringLiteral("Error removing city from my city list!"));

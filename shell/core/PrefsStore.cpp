@@ -9,9 +9,9 @@ const QString kC = QStringLiteral(":c");
 
 std::vector<UserCity> PrefsStore::userCities(qint64 userID)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT CityID, \"City name\", \"Time zone\", max(UserLink IS :u) AS Chosen "
-        "FROM \"User cities Q\" GROUP BY CityID ORDER BY CityID"));
+    db::Statement query = m_db.prepare(
+        QStringLiteral("SELECT CityID, \"City name\", \"Time zone\", max(UserLink IS :u) AS Chosen "
+                       "FROM \"User cities Q\" GROUP BY CityID ORDER BY CityID"));
     query.bind(kU, userID);
     std::vector<UserCity> cities;
     while (query.next()) {
@@ -28,12 +28,13 @@ std::vector<UserCity> PrefsStore::userCities(qint64 userID)
 bool PrefsStore::toggleCity(qint64 userID, qint64 cityID)
 {
     db::Transaction transaction(m_db);
-    const int removed =
-        m_db.exec(QStringLiteral("DELETE FROM \"User cities\" WHERE UserLink = :u AND CityLink = :c"),
-                  {{kU, userID}, {kC, cityID}});
+    const int removed = m_db.exec(
+        QStringLiteral("DELETE FROM \"User cities\" WHERE UserLink = :u AND CityLink = :c"),
+        {{kU, userID}, {kC, cityID}});
     if (removed == 0)
-        m_db.exec(QStringLiteral("INSERT INTO \"User cities\" (UserLink, CityLink) VALUES (:u, :c)"),
-                  {{kU, userID}, {kC, cityID}});
+        m_db.exec(
+            QStringLiteral("INSERT INTO \"User cities\" (UserLink, CityLink) VALUES (:u, :c)"),
+            {{kU, userID}, {kC, cityID}});
     transaction.commit();
     return removed == 0;
 }

@@ -13,7 +13,7 @@ namespace zarno::shell {
 // One city as one user sees it: listed once, chosen or not by that user.
 struct UserCity {
     qint64 CityID = 0;
-    QString CityName; // "City name"
+    QString CityName;    // "City name"
     double TimeZone = 0; // "Time zone", hours
     bool chosen = false;
 };

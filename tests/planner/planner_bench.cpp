@@ -7,8 +7,8 @@
 
 #include "planner/OccurrenceStore.h"
 #include "planner/PlannerStore.h"
-#include "platform/VbDate.h"
 #include "platform/Clock.h"
+#include "platform/VbDate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -155,12 +155,14 @@ int bareSearch(db::Database& db, qint64 user, const QString& word)
 int bareTotals(db::Database& db, qint64 user, const QString& dateCondition,
                const db::Params& params)
 {
-    db::Statement query = db.prepare(QStringLiteral(
-        "SELECT count(*), min(d.\"Start time\"), max(d.\"Start time\"), "
-        "sum((substr(d.\"End time\", 1, 2) * 60 + substr(d.\"End time\", 4, 2)) "
-        "- (substr(d.\"Start time\", 1, 2) * 60 + substr(d.\"Start time\", 4, 2))) "
-        "FROM \"Planner dates\" AS d JOIN \"Planner root\" AS r ON r.PlannerID = d.PlannerLink "
-        "WHERE r.UserLink = :u AND ") + dateCondition);
+    db::Statement query = db.prepare(
+        QStringLiteral(
+            "SELECT count(*), min(d.\"Start time\"), max(d.\"Start time\"), "
+            "sum((substr(d.\"End time\", 1, 2) * 60 + substr(d.\"End time\", 4, 2)) "
+            "- (substr(d.\"Start time\", 1, 2) * 60 + substr(d.\"Start time\", 4, 2))) "
+            "FROM \"Planner dates\" AS d JOIN \"Planner root\" AS r ON r.PlannerID = d.PlannerLink "
+            "WHERE r.UserLink = :u AND ") +
+        dateCondition);
     query.bind(QStringLiteral(":u"), user).bindAll(params);
     return query.next() ? int(query.int64(query.columnName(0))) : 0;
 }
@@ -232,9 +234,8 @@ int main(int argc, char* argv[])
     OccurrenceStore occurrences(db);
     std::size_t hits = 0;
     int plainHits = 0;
-    const double storeSearch = medianMs(9, [&] {
-        hits = occurrences.search(2, fragmentPattern(QStringLiteral("event"))).size();
-    });
+    const double storeSearch = medianMs(
+        9, [&] { hits = occurrences.search(2, fragmentPattern(QStringLiteral("event"))).size(); });
     const double plainSearch =
         medianMs(9, [&] { plainHits = bareSearch(db, 2, QStringLiteral("event")); });
     std::printf("search for a common word (%zu occurrences, bare SQL %d):\n", hits, plainHits);
@@ -256,7 +257,9 @@ int main(int argc, char* argv[])
     };
     const Read reads[] = {
         {"day", [&] { return occurrences.dayTotals(1, day)->EventCount; },
-         [&] { return bareTotals(db, 1, QStringLiteral("d.\"Planner date\" = :d"), dayParam); }},
+         [&] {
+             return bareTotals(db, 1, QStringLiteral("d.\"Planner date\" = :d"), dayParam);
+         }},
         {"week",
          [&] { return occurrences.weekTotals(1, day.year(), vb::weekOfYear(day))->EventCount; },
          [&] {

@@ -38,16 +38,16 @@ void TestOccurrenceRules::moveMenuEnabling_data()
                                        << "&Fit to new time slot: ...";
     QTest::newRow("no grid row") << -1 << -1 << 1 << 120 << "fff"
                                  << "&Fit to new time slot: ...";
-    QTest::newRow("one row at the start row")
-        << 120 << 120 << 1 << 120 << "tft" << "&Fit to new time slot: 10:00AM to 10:00AM";
-    QTest::newRow("one row below the start")
-        << 121 << 121 << 1 << 120 << "ttt" << "&Fit to new time slot: 10:05AM to 10:05AM";
-    QTest::newRow("one row above the start")
-        << 100 << 100 << 1 << 120 << "tft" << "&Fit to new time slot: 08:20AM to 08:20AM";
-    QTest::newRow("several rows top down")
-        << 120 << 138 << 1 << 100 << "fft" << "&Fit to new time slot: 10:00AM to 11:30AM";
-    QTest::newRow("several rows bottom up")
-        << 138 << 120 << 1 << 100 << "fft" << "&Fit to new time slot: 10:00AM to 11:30AM";
+    QTest::newRow("one row at the start row") << 120 << 120 << 1 << 120 << "tft"
+                                              << "&Fit to new time slot: 10:00AM to 10:00AM";
+    QTest::newRow("one row below the start") << 121 << 121 << 1 << 120 << "ttt"
+                                             << "&Fit to new time slot: 10:05AM to 10:05AM";
+    QTest::newRow("one row above the start") << 100 << 100 << 1 << 120 << "tft"
+                                             << "&Fit to new time slot: 08:20AM to 08:20AM";
+    QTest::newRow("several rows top down") << 120 << 138 << 1 << 100 << "fft"
+                                           << "&Fit to new time slot: 10:00AM to 11:30AM";
+    QTest::newRow("several rows bottom up") << 138 << 120 << 1 << 100 << "fft"
+                                            << "&Fit to new time slot: 10:00AM to 11:30AM";
 }
 
 void TestOccurrenceRules::moveMenuEnabling()
@@ -61,8 +61,8 @@ void TestOccurrenceRules::moveMenuEnabling()
 
     const int rhm = 225;
     const MoveMenu m = moveMenu(row, rowSel, eventIndex, eventStartRow * rhm + rhm / 3.0, rhm);
-    const QString got = QString(m.start ? u't' : u'f') + (m.end ? u't' : u'f') +
-                        (m.fit ? u't' : u'f');
+    const QString got =
+        QString(m.start ? u't' : u'f') + (m.end ? u't' : u'f') + (m.fit ? u't' : u'f');
     QCOMPARE(got, enabled);
     QCOMPARE(m.fitCaption, fitCaption);
     QCOMPARE(m.startCaption, m.start ? QStringLiteral("&Start time to: ") + rowCaption(row)
@@ -93,8 +93,8 @@ void TestOccurrenceRules::newTimes_data()
     QTest::newRow("end takes the row's time")
         << ChangeMode::End << QTime(15, 0) << QTime(15, 0) << QTime(14, 0) << QTime(14, 30)
         << QTime(15, 0) << QTime(15, 0);
-    QTest::newRow("fit one row") << ChangeMode::Fit << QTime(10, 0) << QTime(10, 0)
-                                 << QTime(8, 0) << QTime(9, 0) << QTime(10, 0) << QTime(10, 5);
+    QTest::newRow("fit one row") << ChangeMode::Fit << QTime(10, 0) << QTime(10, 0) << QTime(8, 0)
+                                 << QTime(9, 0) << QTime(10, 0) << QTime(10, 5);
     QTest::newRow("fit one row at 23:55")
         << ChangeMode::Fit << t2355 << t2355 << QTime(8, 0) << QTime(9, 0) << t2355 << t2359;
     QTest::newRow("fit one row at 23:59")
@@ -125,13 +125,13 @@ void TestOccurrenceRules::changeCaptionsUseFixedTimes()
 {
     const QString mode = changeModeText(ChangeMode::Fit, QTime(9, 0), QTime(13, 30));
     QCOMPARE(mode, QStringLiteral("start and end time to 09:00 AM and 01:30 PM for "));
-    const ScopeOptions o = changeOptions(FirstLast{QDate(2004, 3, 3), QDate(2004, 3, 24)},
-                                         QDate(2004, 3, 10), mode);
+    const ScopeOptions o =
+        changeOptions(FirstLast{QDate(2004, 3, 3), QDate(2004, 3, 24)}, QDate(2004, 3, 10), mode);
     QCOMPARE(o[0].caption, QStringLiteral("Change ") + mode + QStringLiteral("03/10/2004 only?"));
     QCOMPARE(o[2].caption,
              QStringLiteral("Change ") + mode + QStringLiteral("03/10/2004 and all events prior?"));
-    QCOMPARE(o[3].caption,
-             QStringLiteral("Change ") + mode + QStringLiteral("all occurences of selected event?"));
+    QCOMPARE(o[3].caption, QStringLiteral("Change ") + mode +
+                               QStringLiteral("all occurences of selected event?"));
     QCOMPARE(changeModeText(ChangeMode::Start, QTime(10, 0), QTime(10, 0)),
              QStringLiteral("start time to 10:00 AM for "));
     QCOMPARE(deleteOptions(FirstLast{QDate(2004, 3, 3), QDate(2004, 3, 24)}, QDate(2004, 3, 10))[0]
@@ -181,12 +181,10 @@ void TestOccurrenceRules::cityTimes_data()
     QTest::addColumn<QString>("text");
 
     const QDateTime noon(QDate(2004, 3, 10), QTime(12, 0, 42));
-    QTest::newRow("a half hour zone") << noon << 5.5 << 0.0
-                                      << QDateTime(QDate(2004, 3, 10), QTime(17, 30))
-                                      << "03/10\r05:30P";
-    QTest::newRow("three quarters") << noon << 5.75 << 0.0
-                                    << QDateTime(QDate(2004, 3, 10), QTime(17, 45))
-                                    << "03/10\r05:45P";
+    QTest::newRow("a half hour zone")
+        << noon << 5.5 << 0.0 << QDateTime(QDate(2004, 3, 10), QTime(17, 30)) << "03/10\r05:30P";
+    QTest::newRow("three quarters")
+        << noon << 5.75 << 0.0 << QDateTime(QDate(2004, 3, 10), QTime(17, 45)) << "03/10\r05:45P";
     QTest::newRow("into the next day")
         << QDateTime(QDate(2004, 12, 31), QTime(20, 10)) << 1.0 << -5.0
         << QDateTime(QDate(2005, 1, 1), QTime(2, 10)) << "01/01\r02:10A";

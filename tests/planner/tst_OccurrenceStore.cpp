@@ -124,8 +124,9 @@ void TestOccurrenceStore::deleteScopes()
 
     const QStringList before = datesOf(m_series.root);
     const QStringList others = otherRows();
-    QVERIFY(OccurrenceStore(m_db->db()).deleteOccurrences(m_series.root, m_series.dates[size_t(on)],
-                                                          kWeekly[size_t(on)], scope));
+    QVERIFY(OccurrenceStore(m_db->db())
+                .deleteOccurrences(m_series.root, m_series.dates[size_t(on)], kWeekly[size_t(on)],
+                                   scope));
     QStringList expected;
     for (int i : left)
         expected.append(before[i]);
@@ -144,9 +145,10 @@ void TestOccurrenceStore::deletingTheOnlyOccurrenceRemovesTheRoot()
 {
     const qint64 root = m_db->addRoot(1, QStringLiteral("Once"));
     const qint64 date = m_db->addDate(root, QDate(2004, 3, 10), QTime(9, 0), QTime(10, 0));
-    QVERIFY(OccurrenceStore(m_db->db()).deleteOccurrences(root, date, QDate(2004, 3, 10),
-                                                          Scope::Only));
-    QVERIFY(!(*m_db)->scalar(QStringLiteral("SELECT 1 FROM \"Planner root\" WHERE PlannerID = :p"),
+    QVERIFY(
+        OccurrenceStore(m_db->db()).deleteOccurrences(root, date, QDate(2004, 3, 10), Scope::Only));
+    QVERIFY(!(*m_db)
+                 ->scalar(QStringLiteral("SELECT 1 FROM \"Planner root\" WHERE PlannerID = :p"),
                           {{QStringLiteral(":p"), root}})
                  .isValid());
 }
@@ -154,8 +156,8 @@ void TestOccurrenceStore::deletingTheOnlyOccurrenceRemovesTheRoot()
 void TestOccurrenceStore::deleteWithoutScopeDeletesNothing()
 {
     const QStringList before = m_db->snapshot();
-    QVERIFY(OccurrenceStore(m_db->db()).deleteOccurrences(m_series.root, m_series.dates[1],
-                                                          kWeekly[1], std::nullopt));
+    QVERIFY(OccurrenceStore(m_db->db())
+                .deleteOccurrences(m_series.root, m_series.dates[1], kWeekly[1], std::nullopt));
     QCOMPARE(m_db->snapshot(), before);
 }
 
@@ -194,10 +196,10 @@ void TestOccurrenceStore::rescheduleScopes()
     QFETCH(QList<int>, moved);
 
     const QStringList others = otherRows();
-    const QStringList rootBefore = m_db->column(
-        QStringLiteral("SELECT \"Planner text\" || Repeatflag || \"Alarm lead value\" "
-                       "FROM \"Planner root\" WHERE PlannerID = :p"),
-        {{QStringLiteral(":p"), m_series.root}});
+    const QStringList rootBefore =
+        m_db->column(QStringLiteral("SELECT \"Planner text\" || Repeatflag || \"Alarm lead value\" "
+                                    "FROM \"Planner root\" WHERE PlannerID = :p"),
+                     {{QStringLiteral(":p"), m_series.root}});
     QVERIFY(OccurrenceStore(m_db->db())
                 .reschedule(m_series.root, m_series.dates[size_t(on)], kWeekly[size_t(on)], scope,
                             {QTime(9, 0), QTime(10, 0), true}));
@@ -220,17 +222,17 @@ void TestOccurrenceStore::newEndOnlyWhereItFollowsTheStart()
 {
     // The fourth starts later that day: a new end of 14:30 would come
     // before its start.
-    (*m_db)->exec(QStringLiteral("UPDATE \"Planner dates\" SET \"Start time\" = '16:00:00', "
-                              "\"End time\" = '17:00:00', \"Start row\" = 192, \"End row\" = 204 "
-                              "WHERE PlannerElementID = :e"),
-               {{QStringLiteral(":e"), m_series.dates[3]}});
+    (*m_db)->exec(
+        QStringLiteral("UPDATE \"Planner dates\" SET \"Start time\" = '16:00:00', "
+                       "\"End time\" = '17:00:00', \"Start row\" = 192, \"End row\" = 204 "
+                       "WHERE PlannerElementID = :e"),
+        {{QStringLiteral(":e"), m_series.dates[3]}});
     QVERIFY(OccurrenceStore(m_db->db())
                 .reschedule(m_series.root, m_series.dates[0], kWeekly[0], Scope::All,
                             {QTime(14, 0), QTime(14, 30), false}));
-    QCOMPARE(datesOf(m_series.root), (QStringList{"2004-12-22 14:00-14:30 168-174",
-                                                  "2004-12-29 14:00-14:30 168-174",
-                                                  "2005-01-05 14:00-14:30 168-174",
-                                                  "2005-01-12 16:00-17:00 192-204"}));
+    QCOMPARE(datesOf(m_series.root),
+             (QStringList{"2004-12-22 14:00-14:30 168-174", "2004-12-29 14:00-14:30 168-174",
+                          "2005-01-05 14:00-14:30 168-174", "2005-01-12 16:00-17:00 192-204"}));
 }
 
 void TestOccurrenceStore::searchMatchesTheUsersTexts_data()
@@ -239,7 +241,8 @@ void TestOccurrenceStore::searchMatchesTheUsersTexts_data()
     QTest::addColumn<QStringList>("texts");
 
     QTest::newRow("a word") << "Team" << QStringList{"Team meeting", "Team 100% review"};
-    QTest::newRow("letter case ignored") << "team" << QStringList{"Team meeting", "Team 100% review"};
+    QTest::newRow("letter case ignored")
+        << "team" << QStringList{"Team meeting", "Team 100% review"};
     QTest::newRow("percent is plain") << "%" << QStringList{"Team 100% review"};
     QTest::newRow("underscore is plain") << "_" << QStringList{"snake_case"};
     QTest::newRow("one character") << "G?m" << QStringList{"Gym"};
@@ -248,8 +251,8 @@ void TestOccurrenceStore::searchMatchesTheUsersTexts_data()
     QTest::newRow("an open set is plain") << "[x" << QStringList{"odd [x"};
     QTest::newRow("an apostrophe is plain") << "O'Brien" << QStringList{"Call O'Brien"};
     QTest::newRow("empty lists all")
-        << "" << QStringList{"Team meeting", "Gym", "snake_case", "Team 100% review", "odd [x",
-                             "Call O'Brien"};
+        << "" << QStringList{"Team meeting",     "Gym",    "snake_case",
+                             "Team 100% review", "odd [x", "Call O'Brien"};
 }
 
 void TestOccurrenceStore::searchMatchesTheUsersTexts()
@@ -260,14 +263,14 @@ void TestOccurrenceStore::searchMatchesTheUsersTexts()
     // Another user's occurrence never shows; the search goes by date, then
     // by start time.
     (*m_db)->exec(QStringLiteral("DELETE FROM \"Planner dates\" WHERE PlannerLink = :p AND "
-                              "\"Planner date\" > '2004-12-22'"),
-               {{QStringLiteral(":p"), m_series.root}});
+                                 "\"Planner date\" > '2004-12-22'"),
+                  {{QStringLiteral(":p"), m_series.root}});
     (*m_db)->exec(QStringLiteral("DELETE FROM \"Planner dates\" WHERE PlannerLink = :p AND "
-                              "\"Planner date\" > '2004-12-22'"),
-               {{QStringLiteral(":p"), m_other.root}});
+                                 "\"Planner date\" > '2004-12-22'"),
+                  {{QStringLiteral(":p"), m_other.root}});
     (*m_db)->exec(QStringLiteral("UPDATE \"Planner dates\" SET \"Start time\" = '15:00:00' "
-                              "WHERE PlannerLink = :p"),
-               {{QStringLiteral(":p"), m_other.root}});
+                                 "WHERE PlannerLink = :p"),
+                  {{QStringLiteral(":p"), m_other.root}});
     auto add = [&](qint64 user, const QString& text, const QDate& day) {
         m_db->addDate(m_db->addRoot(user, text), day, QTime(9, 0), QTime(10, 0));
     };
@@ -278,8 +281,7 @@ void TestOccurrenceStore::searchMatchesTheUsersTexts()
     add(2, QStringLiteral("Team of another user"), QDate(2004, 12, 20));
 
     QStringList got;
-    for (const SearchHit& h :
-         OccurrenceStore(m_db->db()).search(1, fragmentPattern(fragment)))
+    for (const SearchHit& h : OccurrenceStore(m_db->db()).search(1, fragmentPattern(fragment)))
         got.append(h.PanelText);
     QCOMPARE(got, texts);
 }

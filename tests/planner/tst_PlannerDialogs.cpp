@@ -107,8 +107,8 @@ void TestPlannerDialogs::initTestCase()
 
 void TestPlannerDialogs::init()
 {
-    for (const char* name : {"EventProps", "DeleteEvent", "ChangeEventTime", "EventSearch",
-                             "PlannerSummary"}) {
+    for (const char* name :
+         {"EventProps", "DeleteEvent", "ChangeEventTime", "EventSearch", "PlannerSummary"}) {
         if (QWidget* w = WindowRegistry::instance().find(QString::fromLatin1(name)))
             WindowRegistry::unload(w);
     }
@@ -337,7 +337,8 @@ void TestPlannerDialogs::searchAndGoToAResult()
 void TestPlannerDialogs::summaryShowsFreshFigures()
 {
     db::Database& db = shell::database();
-    db.exec(QStringLiteral("INSERT INTO \"Planner root\" (UserLink, \"Planner text\") VALUES (1, 'A')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO \"Planner root\" (UserLink, \"Planner text\") VALUES (1, 'A')"));
     const qint64 root = db.lastInsertId();
     auto add = [&](const char* start, const char* end) {
         db.exec(QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
@@ -356,8 +357,8 @@ void TestPlannerDialogs::summaryShowsFreshFigures()
     QStringList values;
     for (int i = 0; i < 9; ++i)
         values << summary->LbLData(i)->text();
-    QCOMPARE(values, (QStringList{"2", "09:00 AM", "01:00 PM", "02:30 PM", "2:30", "2", "2:30",
-                                  "2", "2:30"}));
+    QCOMPARE(values, (QStringList{"2", "09:00 AM", "01:00 PM", "02:30 PM", "2:30", "2", "2:30", "2",
+                                  "2:30"}));
     QCOMPARE(summary->LbLHeadder(1)->text(), QStringLiteral("Summary for week 10"));
     QCOMPARE(summary->LbLHeadder(2)->text(), QStringLiteral("Summary for March 2026"));
 

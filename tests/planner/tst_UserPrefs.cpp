@@ -187,9 +187,10 @@ void TestUserPrefs::closingWritesTheSettings()
     QVERIFY(!ann->UsePassword);
     QCOMPARE(ann->Stick, std::optional<qint64>(3));
     QCOMPARE(ann->HomeCityTimeOffset, std::optional<double>(5.5));
-    QCOMPARE(database().scalar(QStringLiteral("SELECT HomeCityIndex FROM \"User\" WHERE UserID = "
-                                              ":u"),
-                               {{QStringLiteral(":u"), m_ann}})
+    QCOMPARE(database()
+                 .scalar(QStringLiteral("SELECT HomeCityIndex FROM \"User\" WHERE UserID = "
+                                        ":u"),
+                         {{QStringLiteral(":u"), m_ann}})
                  .toInt(),
              delhi);
     // Stored scrambled, even with the lock off.

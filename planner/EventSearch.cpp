@@ -112,6 +112,10 @@ bool EventSearch::eventFilter(QObject* watched, QEvent* event)
             Grid_DblClick();
             return true;
         }
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            Grid_MouseMove(move->buttons(), move->position().toPoint());
+        }
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -137,6 +141,17 @@ void EventSearch::Grid_SelChange()
     shell::SubSelectGridRow(*m_grid, 0, qint64(vb::val(m_grid->textMatrix(m_grid->row(), 0))), 2, 4,
                             false, false);
     m_selecting = false;
+}
+
+void EventSearch::Grid_MouseMove(Qt::MouseButtons buttons, const QPoint& pos)
+{
+    const int row = m_grid->rowAt(pos.y());
+    if (m_grid->rows() == 0 || !(buttons & Qt::LeftButton) || row < 0)
+        return;
+    m_grid->setRow(row);
+    m_grid->setRowSel(row);
+    m_grid->setCol(4);
+    m_grid->setColSel(4);
 }
 
 QDate EventSearch::rowDate(int row) const

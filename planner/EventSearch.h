@@ -29,6 +29,9 @@ public:
     void CmdButton_Click(int index);
     void Grid_DblClick();
     void Grid_SelChange();
+    // While the left button is held the selection follows the row under
+    // the mouse.
+    void Grid_MouseMove(Qt::MouseButtons buttons, const QPoint& pos);
     void SubLoadEvents();
 
     QLineEdit* EventSearchText() const { return m_text; }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -318,7 +319,16 @@ void TestPlannerDialogs::searchAndGoToAResult()
     // Today's date cell is red; later ones keep the grid's own colour.
     QCOMPARE(search->Grid()->cellBackColor(0, 1), QColor(255, 0, 0));
 
-    search->Grid()->setRow(2);
+    // Dragging down the list takes the selection along.
+    FlexGrid* grid = search->Grid();
+    const QPoint first = grid->visualRect(grid->model()->index(0, 4)).center();
+    const QPoint third = grid->visualRect(grid->model()->index(2, 4)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, first);
+    QMouseEvent drag(QEvent::MouseMove, third, grid->viewport()->mapToGlobal(third), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &drag);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(grid->row(), 2);
     QTest::mouseClick(search->CmdButton(1), Qt::LeftButton);
     QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday.addDays(14));
     QCOMPARE(app().gPlannerDate, std::optional<QDate>(kMonday.addDays(14)));

@@ -1,11 +1,9 @@
 -- The planner's totals by day, week and month, and the cities of the world
 -- clock with the users' choices among them.
 
--- One row per occurrence with what the totals group it by. Minutes: its end
--- less its start, from the fixed 'HH:MM:SS' texts. Week: weeks start on
--- Sunday and week 1 holds 1 January, so a year has 53 or 54 of them, and a
--- week belongs to the year of its dates: "Week first" and "Week last" are
--- the week's days within that year.
+-- One row per occurrence with its user and its minutes: its end less its
+-- start, from the fixed 'HH:MM:SS' texts. The dates lead: every read of the
+-- totals is for a span of dates, which the date index finds in date order.
 CREATE VIEW "Schedule occurrences Q" AS
 SELECT r.UserLink,
        d.PlannerElementID,
@@ -13,21 +11,32 @@ SELECT r.UserLink,
        d."Start time",
        d."End time",
        (substr(d."End time", 1, 2) * 60 + substr(d."End time", 4, 2))
-           - (substr(d."Start time", 1, 2) * 60 + substr(d."Start time", 4, 2)) AS Minutes,
-       CAST(substr(d."Planner date", 1, 4) AS INTEGER) AS Year,
-       CAST(substr(d."Planner date", 6, 2) AS INTEGER) AS Month,
-       (CAST(strftime('%j', d."Planner date") AS INTEGER) - 1
-        + CAST(strftime('%w', d."Planner date", 'start of year') AS INTEGER)) / 7 + 1 AS Week,
-       max(date(d."Planner date", '-' || strftime('%w', d."Planner date") || ' days'),
-           date(d."Planner date", 'start of year')) AS "Week first",
-       min(date(d."Planner date", '+' || (6 - strftime('%w', d."Planner date")) || ' days'),
-           date(d."Planner date", 'start of year', '+1 year', '-1 day')) AS "Week last",
-       date(d."Planner date", 'start of month') AS "Month first",
-       date(d."Planner date", 'start of month', '+1 month', '-1 day') AS "Month last"
--- The dates lead: every read of the totals is for a span of dates, which
--- the date index finds in date order.
+           - (substr(d."Start time", 1, 2) * 60 + substr(d."Start time", 4, 2)) AS Minutes
 FROM "Planner dates" AS d
 CROSS JOIN "Planner root" AS r ON r.PlannerID = d.PlannerLink;
+
+-- The week and the month of each occurrence. Week: weeks start on Sunday
+-- and week 1 holds 1 January, so a year has 53 or 54 of them, and a week
+-- belongs to the year of its dates: "Week first" and "Week last" are the
+-- week's days within that year.
+CREATE VIEW "Schedule weeks Q" AS
+SELECT o.*,
+       CAST(substr(o."Planner date", 1, 4) AS INTEGER) AS Year,
+       (CAST(strftime('%j', o."Planner date") AS INTEGER) - 1
+        + CAST(strftime('%w', o."Planner date", 'start of year') AS INTEGER)) / 7 + 1 AS Week,
+       max(date(o."Planner date", '-' || strftime('%w', o."Planner date") || ' days'),
+           date(o."Planner date", 'start of year')) AS "Week first",
+       min(date(o."Planner date", '+' || (6 - strftime('%w', o."Planner date")) || ' days'),
+           date(o."Planner date", 'start of year', '+1 year', '-1 day')) AS "Week last"
+FROM "Schedule occurrences Q" AS o;
+
+CREATE VIEW "Schedule months Q" AS
+SELECT o.*,
+       CAST(substr(o."Planner date", 1, 4) AS INTEGER) AS Year,
+       CAST(substr(o."Planner date", 6, 2) AS INTEGER) AS Month,
+       date(o."Planner date", 'start of month') AS "Month first",
+       date(o."Planner date", 'start of month', '+1 month', '-1 day') AS "Month last"
+FROM "Schedule occurrences Q" AS o;
 
 -- The totals below have one row per user and day, week or month: the row of
 -- the period's first occurrence (its earliest date, and of that date the
@@ -74,7 +83,7 @@ SELECT o.UserLink,
         FROM "Schedule occurrences Q" AS s
         WHERE s.UserLink = o.UserLink
           AND s."Planner date" BETWEEN o."Week first" AND o."Week last") AS "Duration format"
-FROM "Schedule occurrences Q" AS o
+FROM "Schedule weeks Q" AS o
 WHERE o."Planner date" =
       (SELECT s."Planner date" FROM "Schedule occurrences Q" AS s
        WHERE s.UserLink = o.UserLink
@@ -98,7 +107,7 @@ SELECT o.UserLink,
         FROM "Schedule occurrences Q" AS s
         WHERE s.UserLink = o.UserLink
           AND s."Planner date" BETWEEN o."Month first" AND o."Month last") AS "Duration format"
-FROM "Schedule occurrences Q" AS o
+FROM "Schedule months Q" AS o
 WHERE o."Planner date" =
       (SELECT s."Planner date" FROM "Schedule occurrences Q" AS s
        WHERE s.UserLink = o.UserLink

@@ -15,6 +15,7 @@
 #include "shell/MaintenanceLaunch.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/UserPrefs.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
@@ -109,6 +110,7 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
     registerMaintenanceCommands();
+    registerUserPrefs();
 }
 
 Main::~Main()

@@ -1,6 +1,8 @@
 #include "shell/Main.h"
+#include "documents/DocumentsModule.h"
 #include "planner/PlannerModule.h"
 #include "platform/TerminationSignal.h"
+#include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@ int main(int argc, char* argv[])
     // the X11 platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    zarno::prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -18,6 +21,8 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::installEngineWebView();
+    zarno::documents::registerModule();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

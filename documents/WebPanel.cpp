@@ -285,6 +285,7 @@ void WebPanel::openPanel()
 
 void WebPanel::clearForLogout()
 {
+    showList(false);
     m_links->clear();
     m_cmbUrl->clear();
     m_cmbUrl->setEditText(QString());

@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ int ty(int pixels)
 
 // Heights and tops of the panel's rows, in twips.
 constexpr int kAddressRowTwips = 400;
-constexpr int kToolFrameWidthTwips = 3600;
+constexpr int kToolFrameWidthTwips = 4200;
 
 QLabel* statusPanel(const QString& key)
 {
@@ -176,23 +177,26 @@ void WebPanel::buildToolbar()
         const char* key;
         const char* tip;
         const char* icon;
+        QStyle::StandardPixmap fallback;
         bool menu;
     };
+    // Images from the desktop's theme, the style's own where it has none.
     static const ButtonSpec buttons[] = {
-        {"Go", nullptr, "go-jump", true},
-        {"Previous", "Previous", "go-previous", false},
-        {"Next", "Next", "go-next", false},
-        {"Home", "Home", "go-home", false},
-        {"Stop", "Stop", "process-stop", false},
-        {"Reload", "Reload", "view-refresh", false},
-        {"Favorites", "NVX favorites", "bookmarks", true},
-        {"Close", "Close browser", "window-close", false},
+        {"Go", nullptr, "go-jump", QStyle::SP_CommandLink, true},
+        {"Previous", "Previous", "go-previous", QStyle::SP_ArrowBack, false},
+        {"Next", "Next", "go-next", QStyle::SP_ArrowForward, false},
+        {"Home", "Home", "go-home", QStyle::SP_DirHomeIcon, false},
+        {"Stop", "Stop", "process-stop", QStyle::SP_BrowserStop, false},
+        {"Reload", "Reload", "view-refresh", QStyle::SP_BrowserReload, false},
+        {"Favorites", "NVX favorites", "bookmarks", QStyle::SP_DirLinkIcon, true},
+        {"Close", "Close browser", "window-close", QStyle::SP_TitleBarCloseButton, false},
     };
     int image = 1;
     for (const ButtonSpec& b : buttons) {
         QToolButton* button = m_webToolbar->addButton(QString::fromLatin1(b.key),
                                                       QString::fromLatin1(b.key), image++, b.menu);
-        button->setIcon(QIcon::fromTheme(QString::fromLatin1(b.icon)));
+        button->setIcon(
+            QIcon::fromTheme(QString::fromLatin1(b.icon), style()->standardIcon(b.fallback)));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         if (b.tip)
             button->setToolTip(QString::fromLatin1(b.tip));

@@ -110,6 +110,10 @@ private Q_SLOTS:
         QVERIFY(web()->profileFolder().endsWith(QStringLiteral("/web/%1").arg(ann)));
         web()->complete(QStringLiteral("Home"));
         QCOMPARE(panel()->CmbURL()->currentText(), QStringLiteral("http://home.example/"));
+        // A second "Web" changes nothing.
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Web")));
+        QCOMPARE(web()->navigations().size(), 1);
+        QCOMPARE(m_main->frameRectTwips().width(), 11700);
 
         // An address with Enter; two pages of one site leave one history row.
         panel()->CmbURL()->setEditText(QStringLiteral("http://site.example/a"));

@@ -6,13 +6,16 @@
 #include "documents/GroupedList.h"
 #include "documents/WebPanel.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/HoldToDrag.h"
+#include "platform/Toolbar.h"
 #include "platform/WebView.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zarno;
@@ -391,6 +394,42 @@ private Q_SLOTS:
                  QStringList{shell::errorText(5522, QStringLiteral("Record locating error"),
                                               QStringLiteral("Error can't find Web address "
                                                              "record!"))});
+    }
+
+    void printSaveAndProperties()
+    {
+        dialogs::FileSeam files;
+        auto trigger = [this](const char* key) {
+            m_panel->WebToolbar()->menuEntry(1, QString::fromLatin1(key))->trigger();
+        };
+        // Without a page nothing is asked.
+        trigger("Print");
+        QVERIFY(files.shown().isEmpty());
+
+        web()->navigate(QStringLiteral("https://a.example/x"));
+        web()->complete(QStringLiteral("A page"));
+        files.answerPrint({{}, QStringLiteral("/tmp/out.pdf")});
+        trigger("Print");
+        trigger("Print"); // cancelled
+        files.answerFile(QStringLiteral("/tmp/a.html"),
+                         QStringLiteral("Web page, HTML only (*.htm *.html)"));
+        trigger("Save");
+        QCOMPARE(files.shown().last().selectedFilter,
+                 QStringLiteral("Web page, complete (*.htm *.html)"));
+        files.answerFile(QStringLiteral("/tmp/b.html"),
+                         QStringLiteral("Web page, complete (*.htm *.html)"));
+        trigger("Save");
+        files.answerCancel();
+        trigger("Save");
+        const QStringList calls =
+            web()->calls().filter(QRegularExpression(QStringLiteral("^(pdf|print|save)")));
+        QCOMPARE(calls, (QStringList{"pdf:/tmp/out.pdf", "save-html:/tmp/a.html",
+                                     "save-complete:/tmp/b.html"}));
+
+        trigger("Props");
+        QCOMPARE(m_seam->lastPrompt(),
+                 QStringLiteral("Title: A page\rAddress: https://a.example/x\r"
+                                "Connection: secure"));
     }
 
     void rowsOfAnotherListAreRefused()

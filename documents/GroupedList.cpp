@@ -53,39 +53,44 @@ void GroupedList::clear()
     m_renameBox->hide();
 }
 
-void GroupedList::appendGroupRow(const GroupRow& group)
+void GroupedList::fillRows(const std::vector<PendingRow>& rows)
 {
-    const int r = m_grid->rows();
-    m_grid->setRows(r + 1);
-    m_grid->setRow(r);
-    m_grid->setCol(NameCol);
-    m_grid->setCellBackColor(r, NameCol, QColor(255, 255, 0));
-    m_grid->setCellFontBold(r, NameCol, true);
-    m_grid->setTextMatrix(r, NameCol, group.name);
-    m_grid->setTextMatrix(r, GroupKeyCol, QString::number(group.id));
-    m_grid->setTextMatrix(
-        r, ExpandedCol, isTrue(group.expanded) ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-void GroupedList::appendItemRow(const ItemRow& item, bool indented)
-{
-    const int r = m_grid->rows();
-    m_grid->setRows(r + 1);
-    m_grid->setTextMatrix(r, KeyCol, QString::number(item.id));
-    m_grid->setTextMatrix(r, NameCol, indented ? kIndent + item.name : item.name);
-    m_grid->setTextMatrix(r, ItemGroupCol, QString::number(item.group));
-    if (!m_tables.itemExtra.isEmpty())
-        m_grid->setTextMatrix(r, ExtraCol, item.extra);
+    // Rows are added in one step: growing the grid a row at a time costs
+    // the whole grid each time.
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setRows(int(rows.size()) + 1);
+    int r = 0;
+    for (const PendingRow& row : rows) {
+        if (row.group) {
+            m_grid->setCellBackColor(r, NameCol, QColor(255, 255, 0));
+            m_grid->setCellFontBold(r, NameCol, true);
+            m_grid->setTextMatrix(r, NameCol, row.group->name);
+            m_grid->setTextMatrix(r, GroupKeyCol, QString::number(row.group->id));
+            m_grid->setTextMatrix(r, ExpandedCol,
+                                  isTrue(row.group->expanded) ? QStringLiteral("True")
+                                                              : QStringLiteral("False"));
+        } else {
+            m_grid->setTextMatrix(r, KeyCol, QString::number(row.item.id));
+            m_grid->setTextMatrix(r, NameCol,
+                                  row.indented ? kIndent + row.item.name : row.item.name);
+            m_grid->setTextMatrix(r, ItemGroupCol, QString::number(row.item.group));
+            if (!m_tables.itemExtra.isEmpty())
+                m_grid->setTextMatrix(r, ExtraCol, row.item.extra);
+        }
+        ++r;
+    }
+    m_grid->setUpdatesEnabled(true);
 }
 
 void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void()>& noKey)
 {
-    m_loading = true;
     clear();
     m_loading = true;
     GroupedListStore store(shell::database(), m_tables);
+    std::vector<PendingRow> rows;
 
-    // The groups are read whole before any item query runs.
+    // The groups are read whole before any item query runs; a collapsed
+    // group costs no query.
     const ReadResult<GroupRow> groups = store.groups(user);
     if (groups.failure == ReadResult<GroupRow>::Query)
         shell::SubShowError(groups.number, groups.description, m_messages.groupsFailed);
@@ -93,7 +98,7 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
         shell::SubShowError(groups.number, groups.description, m_messages.groupNameFailed);
     if (groups.failure != ReadResult<GroupRow>::Query) {
         for (const GroupRow& group : groups.rows) {
-            appendGroupRow(group);
+            rows.push_back(PendingRow{&group, {}, false});
             if (!isTrue(group.expanded))
                 continue;
             const ReadResult<ItemRow> items = store.items(user, group.id);
@@ -102,7 +107,7 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
                 continue;
             }
             for (const ItemRow& item : items.rows)
-                appendItemRow(item, true);
+                rows.push_back(PendingRow{nullptr, item, true});
             if (items.failure == ReadResult<ItemRow>::Step)
                 shell::SubShowError(items.number, items.description, m_messages.groupingFailed);
         }
@@ -113,15 +118,16 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
         shell::SubShowError(ungrouped.number, ungrouped.description, m_messages.ungroupedFailed);
     } else {
         for (const ItemRow& item : ungrouped.rows)
-            appendItemRow(item, false);
+            rows.push_back(PendingRow{nullptr, item, false});
         if (ungrouped.failure == ReadResult<ItemRow>::Step)
             shell::SubShowError(ungrouped.number, ungrouped.description,
                                 m_messages.ungroupedStepFailed);
     }
 
+    // The trailing row comes with the others.
+    fillRows(rows);
     m_loading = false;
-    const int trailing = m_grid->rows();
-    m_grid->setRows(trailing + 1);
+    const int trailing = m_grid->rows() - 1;
     m_grid->setTextMatrix(trailing, KeyCol, QStringLiteral("-1"));
 
     if (reselectKey > 0) {

@@ -89,8 +89,13 @@ public:
     void setItemName(int row, const QString& typed);
 
 private:
-    void appendGroupRow(const GroupRow& group);
-    void appendItemRow(const ItemRow& item, bool indented);
+    // One row of a load, filled into the grid once all are read.
+    struct PendingRow {
+        const GroupRow* group = nullptr;
+        ItemRow item;
+        bool indented = false;
+    };
+    void fillRows(const std::vector<PendingRow>& rows);
 
     ListGrid* m_grid;
     QLineEdit* m_renameBox;

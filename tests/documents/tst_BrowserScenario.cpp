@@ -133,6 +133,21 @@ private Q_SLOTS:
                  QStringLiteral("http://site.example/"));
         QVERIFY(panel()->CmbURL()->itemText(0).startsWith(QStringLiteral("file:///")));
         QCOMPARE(panel()->CmbURL()->currentText(), QStringLiteral("http://site.example/b/c"));
+        // A chosen entry loads.
+        panel()->CmbURL()->setCurrentIndex(panel()->CmbURL()->count() - 1);
+        panel()->CmbURL_Click();
+        QCOMPARE(web()->navigations().last(), QStringLiteral("http://site.example/"));
+        web()->navigate(QStringLiteral("http://site.example/b/c"));
+
+        // "Secure" only while an https page shows; a hovered link goes to "Msg".
+        QLabel* securePanel = m_main->statusPanel(QStringLiteral("Secure"));
+        web()->complete(QStringLiteral("Page B"), QStringLiteral("https://safe.example/"));
+        QVERIFY(securePanel->isVisible());
+        web()->complete(QStringLiteral("Page B"), QStringLiteral("http://site.example/b/c"));
+        QVERIFY(!securePanel->isVisible());
+        web()->hover(QStringLiteral("http://site.example/next"));
+        QCOMPARE(m_main->statusPanel(QStringLiteral("Msg"))->text(),
+                 QStringLiteral("http://site.example/next"));
 
         // The page goes into the list under its title, the rename box open.
         menu(QStringLiteral("Add web"));

@@ -18,6 +18,7 @@
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
 #include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
@@ -155,7 +156,21 @@ private Q_SLOTS:
         QTRY_VERIFY(panel()->TxtWeb()->isVisible());
         QCOMPARE(panel()->TxtWeb()->text(), QStringLiteral("Page B"));
         QTest::keyClick(panel()->TxtWeb(), Qt::Key_Escape);
-        panel()->TxtWeb()->hide();
+        QVERIFY(panel()->TxtWeb()->isVisible());
+        // A press on the browser's toolbar closes it.
+        Toolbar* webToolbar = panel()->WebToolbar();
+        QTest::mousePress(webToolbar, Qt::LeftButton, {},
+                          QPoint(webToolbar->width() - 1, webToolbar->height() / 2));
+        QVERIFY(!panel()->TxtWeb()->isVisible());
+        QCOMPARE(panel()->Web()->x(), 3450 / 15);
+
+        // "Favorites" hides the list and widens the browser, and back.
+        panel()->WebToolbar_ButtonClick(7);
+        QVERIFY(!grid().isVisible());
+        QCOMPARE(panel()->Web()->x(), 30 / 15);
+        panel()->WebToolbar_ButtonClick(7);
+        QVERIFY(grid().isVisible());
+        QCOMPARE(panel()->Web()->x(), 3450 / 15);
 
         // A group, named in place.
         menu(QStringLiteral("New group"));
@@ -222,6 +237,13 @@ private Q_SLOTS:
         // The browser's Close button leaves the layout.
         panel()->WebToolbar_ButtonClick(8);
         QVERIFY(!m_main->browserPanel()->isVisible());
+
+        // The Users menu's "Close" ends the program with every window closed.
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Close")));
+        QVERIFY(shell::programEnding());
+        QCOMPARE(shell::programExitCode(), 0);
+        QVERIFY(!shell::FormIsLoaded(QStringLiteral("Calendar")));
+        shell::clearProgramEnding();
         m_main.reset();
         m_seam.reset();
     }

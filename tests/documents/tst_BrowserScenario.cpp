@@ -14,6 +14,7 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
@@ -111,6 +112,14 @@ private Q_SLOTS:
         QVERIFY(web()->profileFolder().endsWith(QStringLiteral("/web/%1").arg(ann)));
         web()->complete(QStringLiteral("Home"));
         QCOMPARE(panel()->CmbURL()->currentText(), QStringLiteral("http://home.example/"));
+        // The vault and the launcher open addresses through the panel's calls.
+        QVERIFY(shell::browserPanelShown());
+        shell::browserPanelNavigate(QStringLiteral("http://vault.example/login"));
+        QCOMPARE(shell::browserPanelAddress(), QStringLiteral("http://vault.example/login"));
+        QCOMPARE(web()->navigations().last(), QStringLiteral("http://vault.example/login"));
+        web()->complete(QStringLiteral("Home"), QStringLiteral("http://home.example/"));
+        web()->clearCalls();
+        web()->navigate(QStringLiteral("http://home.example/"));
         // A second "Web" changes nothing.
         QVERIFY(shell::runMenuCommand(QStringLiteral("Web")));
         QCOMPARE(web()->navigations().size(), 1);

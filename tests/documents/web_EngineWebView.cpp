@@ -3,7 +3,12 @@
 #include "platform/web/EngineWebView.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -44,6 +49,47 @@ public:
     QString url(const QString& path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+// An https server whose certificate nobody vouches for.
+class UntrustedServer : public QSslServer {
+public:
+    explicit UntrustedServer(const QString& folder)
+    {
+        const QString key = folder + QStringLiteral("/key.pem");
+        const QString cert = folder + QStringLiteral("/cert.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return;
+        QFile keyFile(key);
+        QFile certFile(cert);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        setSslConfiguration(config);
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                // It would serve a page to anyone who trusted it.
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Connection: close\r\nContent-Length: 13\r\n\r\n"
+                                  "<p>secret</p>");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
     }
 };
 
@@ -96,6 +142,20 @@ private Q_SLOTS:
         QCOMPARE(completed.count(), 3);
         view.navigate(server.url(QStringLiteral("/first")));
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 4, 30000);
+
+        // A certificate that does not verify is refused: nothing completes
+        // and the page is never secure.
+        UntrustedServer https(dir.path());
+        QVERIFY(https.isListening());
+        loads.clear();
+        view.navigate(QStringLiteral("https://127.0.0.1:%1/").arg(https.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+        QCOMPARE(loads.last().at(0).toBool(), false);
+        QCOMPARE(completed.count(), 4);
+        QVERIFY(!secure.contains(QVariantList{int(WebView::Secure)}));
+        QVERIFY(!view.isSecure());
+        view.navigate(server.url(QStringLiteral("/first")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 5, 30000);
 
         QSignalSpy printed(&view, &WebView::printFinished);
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));

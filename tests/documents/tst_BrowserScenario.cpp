@@ -129,8 +129,9 @@ private Q_SLOTS:
 
         // An address with Enter; two pages of one site leave one history row.
         panel()->CmbURL()->setEditText(QStringLiteral("http://site.example/a"));
+        web()->clearCalls();
         QTest::keyClick(panel()->CmbURL()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(web()->navigations().last(), QStringLiteral("http://site.example/a"));
+        QCOMPARE(web()->navigations(), QStringList{"http://site.example/a"});
         web()->complete(QStringLiteral("Page A"));
         web()->navigate(QStringLiteral("http://site.example/b/c"));
         web()->complete(QStringLiteral("Page B"));

@@ -5,6 +5,7 @@
 #include "planner/PlannerCommands.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/WindowCalls.h"
 
 namespace zarno::planner {
 
@@ -20,6 +21,14 @@ void registerWindows()
     WindowRegistry::instance().registerFactory(QStringLiteral("EventProps"),
                                                [] { return new EventProps; });
     registerPlannerCommands();
+    // Deleting a task takes its events off the day shown.
+    shell::setPlannerDayReload([] {
+        auto* c = WindowRegistry::instance().find<Calendar>(QStringLiteral("Calendar"));
+        if (c && c->plannerShown()) {
+            int none = 0;
+            c->SubLoadPlanner(none);
+        }
+    });
 }
 
 } // namespace zarno::planner

@@ -20,6 +20,7 @@
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
+#include "shell/core/WindowCalls.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -269,6 +270,9 @@ void Main::Toolbar_ButtonDropDown(int button)
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
     }
+    const ListGridState grid = listGridState(context.activeWindow);
+    context.gridRow = grid.row;
+    context.gridRows = grid.rows;
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();
 }

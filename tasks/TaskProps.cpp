@@ -10,6 +10,7 @@
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/WindowCalls.h"
 #include "shell/core/WindowManager.h"
+#include "tasks/TaskLook.h"
 #include "tasks/Tasks.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ TaskProps::TaskProps(QWidget* parent)
     : ChildWindow(QStringLiteral("TaskProps"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Task"));
+    setFont(designFont());
     setMinimumSize(px(4875), px(2730 + 30));
     resize(px(4875), px(2730 + 30));
 

@@ -8,6 +8,7 @@
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 #include "tasks/TaskGrid.h"
+#include "tasks/TaskLook.h"
 #include "tasks/TaskRules.h"
 #include "tasks/TaskStore.h"
 
@@ -20,6 +21,7 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,6 +68,7 @@ constexpr int kColumnWidths[Tasks::kColumns] = {0, 300, 300, 3300, 1100, 0, 0, 0
 Tasks::Tasks(QWidget* parent) : ChildWindow(QStringLiteral("Tasks"), Kind::List, parent)
 {
     setWindowTitle(QStringLiteral("Tasks"));
+    setFont(designFont());
     setMinimumSize(px(4875), px(2730));
     resize(px(4875), px(2730));
 
@@ -87,7 +90,8 @@ Tasks::Tasks(QWidget* parent) : ChildWindow(QStringLiteral("Tasks"), Kind::List,
 
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("Button"));
-    m_button->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    m_button->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh"),
+                                       style()->standardIcon(QStyle::SP_BrowserReload)));
     m_button->setIconSize(QSize(16, 16));
     m_button->setToolTip(QStringLiteral("Reload"));
     placeTwips(m_button, 4560, 30, 285, 315);

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zarno;
 using namespace zarno::tasks;
@@ -340,6 +341,64 @@ private Q_SLOTS:
         QVERIFY(editor->isNewEvent());
         QCOMPARE(editor->textInp(0)->text(), QStringLiteral("Water the plants"));
         QCOMPARE(shell::app().gDragTaskID, id);
+    }
+
+    void holdOnADescriptionArmsTheDragOnlyInTheTallLayout()
+    {
+        addTask(QStringLiteral("Water the plants"));
+        openList(6);
+        QTimer* hold = list()->Timer();
+        pressCell(0, Tasks::ColDescription);
+        QVERIFY(!hold->isActive());
+
+        shell::app().gStretch = true;
+        FlexGrid* grid = list()->Grid();
+        const QPoint cell =
+            grid->visualRect(grid->model()->index(0, Tasks::ColDescription)).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(hold->isActive());
+        QCOMPARE(hold->interval(), 1000);
+        QVERIFY(hold->isSingleShot());
+        QVERIFY(list()->RowMarker()->isVisible());
+        // Let go before the second is up: no drag.
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(!hold->isActive());
+        const std::optional<shell::DraggedTask> carried =
+            shell::draggedTask(std::unique_ptr<QMimeData>(list()->currentTaskMimeData()).get());
+        QVERIFY(carried);
+        QCOMPARE(carried->description, QStringLiteral("Water the plants"));
+    }
+
+    void goToTaskShowsTheEventsTaskUnderAll()
+    {
+        addTask(QStringLiteral("First"));
+        const qint64 id = addTask(QStringLiteral("Linked"), kToday.addDays(3));
+        shell::database().exec(
+            QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink) VALUES (:u, :t)"),
+            {{QStringLiteral(":u"), shell::app().gCurrentUserID}, {QStringLiteral(":t"), id}});
+        shell::database().exec(
+            QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
+                           "\"Start time\", \"End time\", \"Start row\", \"End row\") "
+                           "VALUES (:r, :d, '10:00:00', '11:00:00', 120, 132)"),
+            {{QStringLiteral(":r"), shell::database().lastInsertId()},
+             {QStringLiteral(":d"), kToday.toString(Qt::ISODate)}});
+        // The remembered list hides the task: completed ones, with a search.
+        shell::app().gTaskFilterIndex = 5;
+        shell::app().gTaskSearchText = QStringLiteral("zzz");
+        auto* calendar =
+            qobject_cast<planner::Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+        int none = 0;
+        calendar->SubLoadPlanner(none);
+        calendar->LbLEvent_Click(1);
+        QCOMPARE(shell::plannerMenuState().selectedTaskLink, id);
+
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Go to task")));
+        QVERIFY(list());
+        QCOMPARE(list()->DropList()->currentIndex(), 6);
+        QVERIFY(list()->SearchText()->text().isEmpty());
+        QCOMPARE(list()->Grid()->rows(), 2);
+        QCOMPARE(list()->Grid()->textMatrix(list()->Grid()->row(), Tasks::ColId),
+                 QString::number(id));
     }
 
     void deleteTaskTakesItsEventsOffThePlanner()

@@ -61,6 +61,14 @@ TaskStore::TaskStore(db::Database& db, qint64 userId) : m_db(db), m_user(userId)
 
 std::vector<TaskListRow> TaskStore::list(int filterIndex, const QString& searchText)
 {
+    std::vector<TaskListRow> rows;
+    forEachTask(filterIndex, searchText, [&](const TaskListRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+void TaskStore::forEachTask(int filterIndex, const QString& searchText,
+                            const std::function<void(const TaskListRow&)>& take)
+{
     QString sql = QStringLiteral("SELECT * FROM TaskQ WHERE UserLink = :user");
     const QString condition = filterCondition(filterIndex);
     if (!condition.isEmpty())
@@ -74,11 +82,9 @@ std::vector<TaskListRow> TaskStore::list(int filterIndex, const QString& searchT
     sql += QStringLiteral(" ORDER BY TaskID");
     db::Statement query = m_db.prepare(sql);
     query.bindAll(params);
-    std::vector<TaskListRow> rows;
     while (query.next())
-        rows.push_back({taskOf(query), intOf(query, QStringLiteral("DueDays")),
-                        intOf(query, QStringLiteral("Performance"))});
-    return rows;
+        take({taskOf(query), intOf(query, QStringLiteral("DueDays")),
+              intOf(query, QStringLiteral("Performance"))});
 }
 
 std::optional<TaskRecord> TaskStore::find(qint64 taskId)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // The user's tasks under a filter of the task list and a search text
     // (empty: no search), in key order.
     std::vector<TaskListRow> list(int filterIndex, const QString& searchText);
+    // The same rows handed over one by one as they are read; a failure
+    // after some rows leaves those with the caller.
+    void forEachTask(int filterIndex, const QString& searchText,
+                     const std::function<void(const TaskListRow&)>& take);
 
     std::optional<TaskRecord> find(qint64 taskId);
     // The new task's key.

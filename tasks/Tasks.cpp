@@ -186,21 +186,27 @@ void Tasks::SubLoadToDo()
     }
     m_grid->verticalHeader()->setMinimumSectionSize(px(290));
     m_grid->verticalHeader()->setDefaultSectionSize(px(290));
+    int read = 0;
+    bool opened = true;
     try {
         TaskStore store(shell::database(), shell::app().gCurrentUserID);
-        const std::vector<TaskListRow> rows =
-            store.list(m_dropList->currentIndex(), m_searchText->text());
-        m_grid->setRows(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r)
-            fillRow(r, rows[size_t(r)]);
-        m_loading = false;
-        shell::SubSelectGridRow(*m_grid, ColId, shell::app().gCurrentTaskID, ColDescription,
-                                ColDescription, true, false);
+        store.forEachTask(m_dropList->currentIndex(), m_searchText->text(),
+                          [&](const TaskListRow& row) {
+                              m_grid->setRows(read + 1);
+                              fillRow(read++, row);
+                          });
     } catch (const db::DbError& e) {
-        emptyGrid();
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error loading ToDo list!"));
+        // Rows read before a failure stay; a list that never opened stays
+        // empty, with no row selected.
+        opened = read > 0;
+        shell::SubShowError(e.number(), e.description(),
+                            opened ? QStringLiteral("Error reading ToDo list data!")
+                                   : QStringLiteral("Error loading ToDo list!"));
     }
     m_loading = false;
+    if (opened)
+        shell::SubSelectGridRow(*m_grid, ColId, shell::app().gCurrentTaskID, ColDescription,
+                                ColDescription, true, false);
     Grid_SelChange();
 }
 

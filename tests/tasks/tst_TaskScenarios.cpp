@@ -250,6 +250,54 @@ private Q_SLOTS:
         QCOMPARE(props()->TaskText()->text(), QStringLiteral("New task"));
     }
 
+    void listFailuresAreReported()
+    {
+        addTask(QStringLiteral("First"));
+        addTask(QStringLiteral("Second"));
+        openList(6);
+        QCOMPARE(list()->Grid()->rows(), 2);
+        // A list whose second row cannot be read keeps the first.
+        shell::database().execScript(QStringLiteral(
+            "DROP VIEW TaskQ; CREATE VIEW TaskQ AS SELECT *, NULL AS DueDays, "
+            "NULL AS Performance, CASE WHEN TaskID > 1 THEN vb_dateadd('zz', 1, '2000-01-01') "
+            "END AS Unreadable FROM Tasks;"));
+        list()->Button_Click();
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error reading ToDo list data!")));
+        QCOMPARE(list()->Grid()->rows(), 1);
+
+        shell::database().execScript(QStringLiteral("DROP VIEW TaskQ;"));
+        list()->Button_Click();
+        QCOMPARE(m_seam->shown().size(), 2);
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error loading ToDo list!")));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Error"));
+        QCOMPARE(list()->Grid()->rows(), 0);
+    }
+
+    void refusedSaveAndDeleteKeepWhatWasThere()
+    {
+        const qint64 id = addTask(QStringLiteral("Paint the fence"));
+        openList(6);
+        openTask(id);
+        shell::database().execScript(QStringLiteral(
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON Tasks "
+            "BEGIN SELECT RAISE(ABORT, 'locked'); END;"
+            "CREATE TRIGGER refuse_delete BEFORE DELETE ON Tasks "
+            "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+        props()->TaskText()->setText(QStringLiteral("Paint the shed"));
+        props()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error saving task record!")));
+        QCOMPARE(props()->TaskText()->text(), QStringLiteral("Paint the shed"));
+        QCOMPARE(store().find(id)->Description, QStringLiteral("Paint the fence"));
+
+        m_seam->answer(dialogs::vbYes);
+        props()->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(m_seam->shown().at(1).prompt, QStringLiteral("Delete Paint the fence?"));
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error deleting task record!")));
+        QVERIFY(store().find(id));
+        QVERIFY(props());
+    }
+
     void checklistIsCopiedIntoAnotherTask()
     {
         const qint64 a = addTask(QStringLiteral("Task A"));

@@ -12,28 +12,47 @@ QVariant dateValue(const std::optional<QDate>& date)
     return date ? QVariant(date->toString(Qt::ISODate)) : QVariant();
 }
 
-std::optional<QDate> dateOf(const db::Statement& row, const QString& column)
+// Where a statement's task columns are, found once per statement: reading
+// by name for every row of a long list costs more than the rows themselves.
+struct TaskColumns {
+    explicit TaskColumns(const db::Statement& row, bool computed = false)
+        : id(row.columnIndex(QStringLiteral("TaskID"))),
+          text(row.columnIndex(QStringLiteral("Description"))),
+          assigned(row.columnIndex(QStringLiteral("Task assignment date"))),
+          due(row.columnIndex(QStringLiteral("Task due date"))),
+          done(row.columnIndex(QStringLiteral("Task completion date"))),
+          priority(row.columnIndex(QStringLiteral("Task priority"))),
+          dueDays(computed ? row.columnIndex(QStringLiteral("DueDays")) : -1),
+          performance(computed ? row.columnIndex(QStringLiteral("Performance")) : -1)
+    {
+    }
+    int id, text, assigned, due, done, priority, dueDays, performance;
+};
+
+std::optional<QDate> dateOf(const db::Statement& row, int column)
 {
-    if (row.isNull(column))
+    const QVariant value = row.value(column);
+    if (value.isNull())
         return std::nullopt;
-    const QDate date = QDate::fromString(row.text(column), Qt::ISODate);
+    const QDate date = QDate::fromString(value.toString(), Qt::ISODate);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-std::optional<qint64> intOf(const db::Statement& row, const QString& column)
+std::optional<qint64> intOf(const db::Statement& row, int column)
 {
-    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.int64(column));
+    const QVariant value = row.value(column);
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
 }
 
-TaskRecord taskOf(const db::Statement& row)
+TaskRecord taskOf(const db::Statement& row, const TaskColumns& c)
 {
     TaskRecord t;
-    t.TaskID = row.int64(QStringLiteral("TaskID"));
-    t.Description = row.text(QStringLiteral("Description"));
-    t.assigned = dateOf(row, QStringLiteral("Task assignment date"));
-    t.due = dateOf(row, QStringLiteral("Task due date"));
-    t.completion = dateOf(row, QStringLiteral("Task completion date"));
-    t.priority = row.text(QStringLiteral("Task priority"));
+    t.TaskID = row.value(c.id).toLongLong();
+    t.Description = row.value(c.text).toString();
+    t.assigned = dateOf(row, c.assigned);
+    t.due = dateOf(row, c.due);
+    t.completion = dateOf(row, c.done);
+    t.priority = row.value(c.priority).toString();
     return t;
 }
 
@@ -82,9 +101,13 @@ void TaskStore::forEachTask(int filterIndex, const QString& searchText,
     sql += QStringLiteral(" ORDER BY TaskID");
     db::Statement query = m_db.prepare(sql);
     query.bindAll(params);
-    while (query.next())
-        take({taskOf(query), intOf(query, QStringLiteral("DueDays")),
-              intOf(query, QStringLiteral("Performance"))});
+    std::optional<TaskColumns> columns;
+    while (query.next()) {
+        if (!columns)
+            columns.emplace(query, true);
+        take({taskOf(query, *columns), intOf(query, columns->dueDays),
+              intOf(query, columns->performance)});
+    }
 }
 
 std::optional<TaskRecord> TaskStore::find(qint64 taskId)
@@ -94,7 +117,7 @@ std::optional<TaskRecord> TaskStore::find(qint64 taskId)
     query.bind(QStringLiteral(":id"), taskId).bind(QStringLiteral(":user"), m_user);
     if (!query.next())
         return std::nullopt;
-    return taskOf(query);
+    return taskOf(query, TaskColumns(query));
 }
 
 qint64 TaskStore::insert(const TaskRecord& task)

@@ -186,23 +186,27 @@ void Tasks::SubLoadToDo()
     }
     m_grid->verticalHeader()->setMinimumSectionSize(px(290));
     m_grid->verticalHeader()->setDefaultSectionSize(px(290));
-    int read = 0;
+    std::vector<TaskListRow> rows;
     bool opened = true;
     try {
         TaskStore store(shell::database(), shell::app().gCurrentUserID);
         store.forEachTask(m_dropList->currentIndex(), m_searchText->text(),
-                          [&](const TaskListRow& row) {
-                              m_grid->setRows(read + 1);
-                              fillRow(read++, row);
-                          });
+                          [&](const TaskListRow& row) { rows.push_back(row); });
     } catch (const db::DbError& e) {
         // Rows read before a failure stay; a list that never opened stays
         // empty, with no row selected.
-        opened = read > 0;
+        opened = !rows.empty();
         shell::SubShowError(e.number(), e.description(),
                             opened ? QStringLiteral("Error reading ToDo list data!")
                                    : QStringLiteral("Error loading ToDo list!"));
     }
+    // The grid is filled in one go: growing it row by row relays it out for
+    // every row.
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setRows(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        fillRow(r, rows[size_t(r)]);
+    m_grid->setUpdatesEnabled(true);
     m_loading = false;
     if (opened)
         shell::SubSelectGridRow(*m_grid, ColId, shell::app().gCurrentTaskID, ColDescription,

@@ -53,8 +53,7 @@ QString padded(const QString& caption)
 
 } // namespace
 
-TaskProps::TaskProps(QWidget* parent)
-    : ChildWindow(QStringLiteral("TaskProps"), Kind::Prop, parent)
+TaskProps::TaskProps(QWidget* parent) : ChildWindow(QStringLiteral("TaskProps"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Task"));
     setFont(designFont());
@@ -78,9 +77,8 @@ TaskProps::TaskProps(QWidget* parent)
     connect(m_toolbar, &Toolbar::buttonClicked, this,
             [this](int button) { Toolbar_ButtonClick(m_toolbar->buttonKey(button)); });
     connect(m_toolbar, &Toolbar::buttonDropDown, this, [this] { Toolbar_ButtonDropDown(); });
-    connect(m_toolbar, &Toolbar::buttonMenuClicked, this, [this](int, QAction* entry) {
-        Toolbar_ButtonMenuClick(Toolbar::entryKey(entry));
-    });
+    connect(m_toolbar, &Toolbar::buttonMenuClicked, this,
+            [this](int, QAction* entry) { Toolbar_ButtonMenuClick(Toolbar::entryKey(entry)); });
 
     caption(this, QStringLiteral("Task"), 0, 30, 390, 700);
     caption(this, QStringLiteral("Check list"), 1, 30, 1440, 740);
@@ -235,8 +233,8 @@ void TaskProps::SubFormatDueByText(const QDate& due, bool completed)
     const DueByLabel label = dueByLabel(due, completed, Clock::instance().today());
     const QColor fore = label.fore.value_or(palette().color(QPalette::ButtonText));
     m_dataLabel->setText(label.text);
-    m_dataLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                   .arg(label.back.name(), fore.name()));
+    m_dataLabel->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2;").arg(label.back.name(), fore.name()));
 }
 
 TaskDates TaskProps::formDates() const
@@ -275,7 +273,8 @@ bool TaskProps::SubSaveTaskRecord()
         }
     } catch (const db::DbError& e) {
         // What was typed stays in the window for another try.
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error saving task record!"));
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error saving task record!"));
         return false;
     }
     const int remembered = g.gTaskFilterIndex;

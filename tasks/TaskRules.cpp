@@ -20,11 +20,13 @@ const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 
 const QStringList& filterEntries()
 {
-    static const QStringList entries{
-        QStringLiteral("Today & Overdue"), QStringLiteral("Today & Compl."),
-        QStringLiteral("Today"),           QStringLiteral("Overdue"),
-        QStringLiteral("Not completed"),   QStringLiteral("Completed"),
-        QStringLiteral("All")};
+    static const QStringList entries{QStringLiteral("Today & Overdue"),
+                                     QStringLiteral("Today & Compl."),
+                                     QStringLiteral("Today"),
+                                     QStringLiteral("Overdue"),
+                                     QStringLiteral("Not completed"),
+                                     QStringLiteral("Completed"),
+                                     QStringLiteral("All")};
     return entries;
 }
 
@@ -66,8 +68,8 @@ DueCell dueCell(bool completed, const QString& performanceText, std::optional<qi
         return {};
     const qint64 d = *dueDays;
     DueCell cell;
-    cell.text = d == 0 ? QStringLiteral("Today")
-                       : QString::number(d < 0 ? -d : d) + QStringLiteral(" dys");
+    cell.text =
+        d == 0 ? QStringLiteral("Today") : QString::number(d < 0 ? -d : d) + QStringLiteral(" dys");
     if (d < 0) {
         cell.back = kRed;
     } else if (d == 0) {

@@ -170,17 +170,17 @@ bool TaskStore::remove(qint64 taskId)
 
 bool TaskStore::ownsTask(qint64 taskId)
 {
-    return m_db
-        .scalar(QStringLiteral("SELECT count(*) FROM Tasks WHERE TaskID = :id AND UserLink = :user"),
-                {{QStringLiteral(":id"), taskId}, {QStringLiteral(":user"), m_user}})
-        .toLongLong() > 0;
+    return m_db.scalar(QStringLiteral(
+                           "SELECT count(*) FROM Tasks WHERE TaskID = :id AND UserLink = :user"),
+                       {{QStringLiteral(":id"), taskId}, {QStringLiteral(":user"), m_user}})
+               .toLongLong() > 0;
 }
 
 std::vector<CheckItem> TaskStore::checklist(qint64 taskId)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT * FROM \"Checklist Q\" WHERE TaskLink = :id "
-        "AND TaskLink IN (SELECT TaskID FROM Tasks WHERE UserLink = :user)"));
+    db::Statement query = m_db.prepare(
+        QStringLiteral("SELECT * FROM \"Checklist Q\" WHERE TaskLink = :id "
+                       "AND TaskLink IN (SELECT TaskID FROM Tasks WHERE UserLink = :user)"));
     query.bind(QStringLiteral(":id"), taskId).bind(QStringLiteral(":user"), m_user);
     std::vector<CheckItem> items;
     while (query.next())

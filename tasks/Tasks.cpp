@@ -104,9 +104,15 @@ Tasks::Tasks(QWidget* parent) : ChildWindow(QStringLiteral("Tasks"), Kind::List,
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     placeTwips(m_grid, 30, 420, 4815, 2280);
-    m_grid->onMouseDown = [this](Qt::MouseButton b) { Grid_MouseDown(b); };
-    m_grid->onMouseMove = [this](Qt::MouseButtons b) { Grid_MouseMove(b); };
-    m_grid->onMouseUp = [this] { Grid_MouseUp(); };
+    m_grid->onMouseDown = [this](Qt::MouseButton b) {
+        Grid_MouseDown(b);
+    };
+    m_grid->onMouseMove = [this](Qt::MouseButtons b) {
+        Grid_MouseMove(b);
+    };
+    m_grid->onMouseUp = [this] {
+        Grid_MouseUp();
+    };
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Grid_DblClick(); });
     connect(m_grid, &FlexGrid::selChange, this, &Tasks::Grid_SelChange);
     connect(m_grid, &FlexGrid::scrolled, this, &Tasks::Grid_Scroll);

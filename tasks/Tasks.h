@@ -23,8 +23,18 @@ class TaskGrid;
 class Tasks : public shell::ChildWindow {
     Q_OBJECT
 public:
-    enum Column { ColId, ColDone, ColPriority, ColDescription, ColDue, ColPerformance,
-                  ColCompletion, ColDueDate, ColAssigned, kColumns };
+    enum Column {
+        ColId,
+        ColDone,
+        ColPriority,
+        ColDescription,
+        ColDue,
+        ColPerformance,
+        ColCompletion,
+        ColDueDate,
+        ColAssigned,
+        kColumns
+    };
 
     explicit Tasks(QWidget* parent = nullptr);
 

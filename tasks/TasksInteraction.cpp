@@ -158,8 +158,8 @@ QMimeData* Tasks::currentTaskMimeData() const
     if (!hasCurrentRow())
         return nullptr;
     const int row = m_grid->row();
-    return shell::taskMimeData({m_grid->textMatrix(row, ColId).toLongLong(),
-                                m_grid->textMatrix(row, ColDescription)});
+    return shell::taskMimeData(
+        {m_grid->textMatrix(row, ColId).toLongLong(), m_grid->textMatrix(row, ColDescription)});
 }
 
 void Tasks::Timer_Timer()

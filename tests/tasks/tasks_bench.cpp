@@ -61,11 +61,12 @@ void populate(db::Database& db, const QDate& today)
                 .bind(QStringLiteral(":d"), QStringLiteral("Task %1 of user %2").arg(i).arg(user))
                 .bind(QStringLiteral(":a"), due.addDays(-7).toString(Qt::ISODate))
                 .bind(QStringLiteral(":due"), due.toString(Qt::ISODate))
-                .bind(QStringLiteral(":done"), i % 3 == 0 ? QVariant(due.toString(Qt::ISODate))
-                                                          : QVariant())
-                .bind(QStringLiteral(":p"), i % 4 == 0 ? QVariant(QStringLiteral("%1").arg(
-                                                              i % 51, 2, 10, QLatin1Char('0')))
-                                                       : QVariant());
+                .bind(QStringLiteral(":done"),
+                      i % 3 == 0 ? QVariant(due.toString(Qt::ISODate)) : QVariant())
+                .bind(QStringLiteral(":p"),
+                      i % 4 == 0
+                          ? QVariant(QStringLiteral("%1").arg(i % 51, 2, 10, QLatin1Char('0')))
+                          : QVariant());
             insert.execute();
         }
     }
@@ -108,8 +109,8 @@ void report(const char* what, double store, double bare, double whole, double ta
 {
     std::printf("%-22s store %8.1f ms  bare SQL %8.1f ms  (%.2fx)\n", what, store, bare,
                 bare > 0 ? store / bare : 0.0);
-    std::printf("%-22s SubLoadToDo %8.1f ms  bare SQL + bare table %8.1f ms  (%.2fx)\n", "",
-                whole, bare + table, (bare + table) > 0 ? whole / (bare + table) : 0.0);
+    std::printf("%-22s SubLoadToDo %8.1f ms  bare SQL + bare table %8.1f ms  (%.2fx)\n", "", whole,
+                bare + table, (bare + table) > 0 ? whole / (bare + table) : 0.0);
 }
 
 } // namespace
@@ -138,7 +139,8 @@ int main(int argc, char** argv)
     constexpr int kRuns = 7;
 
     for (const QString& search : {QString(), QStringLiteral("task 1?? of")}) {
-        const QString pattern = search.isEmpty() ? QString() : QLatin1Char('*') + search + QLatin1Char('*');
+        const QString pattern =
+            search.isEmpty() ? QString() : QLatin1Char('*') + search + QLatin1Char('*');
         tasks::TaskStore store(db, 1);
         size_t count = 0;
         const double storeMs = medianMs(kRuns, [&] { count = store.list(6, search).size(); });
@@ -148,7 +150,8 @@ int main(int argc, char** argv)
         window.SearchText()->setText(search);
         const double wholeMs = medianMs(kRuns, [&] { window.SubLoadToDo(); });
         std::printf("%s: %zu rows (grid %d)\n",
-                    search.isEmpty() ? "All" : qPrintable(QStringLiteral("search \"%1\"").arg(search)),
+                    search.isEmpty() ? "All"
+                                     : qPrintable(QStringLiteral("search \"%1\"").arg(search)),
                     count, window.Grid()->rows());
         report(search.isEmpty() ? "All" : "search", storeMs, bareMs, wholeMs, tableMs);
     }

@@ -52,16 +52,16 @@ void TestTaskRules::dueCell_data()
     QTest::newRow("open, no due date") << false << "" << none << "" << OptColor() << OptColor();
     QTest::newRow("done early") << true << "-2" << std::optional<qint64>(0) << "Compl."
                                 << OptColor(kGreen) << OptColor(kBlack);
-    QTest::newRow("done on the day") << true << "0" << none << "Compl." << OptColor(kGreen)
-                                     << OptColor(kBlack);
-    QTest::newRow("done, no performance") << true << "" << none << "Compl." << OptColor(kGreen)
-                                          << OptColor(kBlack);
-    QTest::newRow("done a day late") << true << "1" << none << "Compl." << OptColor(kRed)
-                                     << OptColor(kBlack);
-    QTest::newRow("done half a day late") << true << "0.5" << none << "Compl." << OptColor(kRed)
-                                          << OptColor(kBlack);
-    QTest::newRow("done 12 days late") << true << "12" << none << "Compl." << OptColor(kRed)
-                                       << OptColor(kBlack);
+    QTest::newRow("done on the day")
+        << true << "0" << none << "Compl." << OptColor(kGreen) << OptColor(kBlack);
+    QTest::newRow("done, no performance")
+        << true << "" << none << "Compl." << OptColor(kGreen) << OptColor(kBlack);
+    QTest::newRow("done a day late")
+        << true << "1" << none << "Compl." << OptColor(kRed) << OptColor(kBlack);
+    QTest::newRow("done half a day late")
+        << true << "0.5" << none << "Compl." << OptColor(kRed) << OptColor(kBlack);
+    QTest::newRow("done 12 days late")
+        << true << "12" << none << "Compl." << OptColor(kRed) << OptColor(kBlack);
 }
 
 void TestTaskRules::dueCell()
@@ -90,10 +90,8 @@ void TestTaskRules::dueByLabel_data()
     QTest::newRow("in 1 day") << 1 << false << "Due in 1 day" << kGrey << OptColor();
     QTest::newRow("in 2 days") << 2 << false << "Due in 2 days" << kGrey << OptColor();
     QTest::newRow("1 day late") << -1 << false << "Overdue by 1 day" << kRed << OptColor(kYellow);
-    QTest::newRow("3 days late") << -3 << false << "Overdue by 3 days" << kRed
-                                 << OptColor(kYellow);
-    QTest::newRow("beyond 16 bits") << 40000 << false << "Due in 40000 days" << kGrey
-                                    << OptColor();
+    QTest::newRow("3 days late") << -3 << false << "Overdue by 3 days" << kRed << OptColor(kYellow);
+    QTest::newRow("beyond 16 bits") << 40000 << false << "Due in 40000 days" << kGrey << OptColor();
 }
 
 void TestTaskRules::dueByLabel()

@@ -173,7 +173,8 @@ private Q_SLOTS:
         // Two items, the first renamed in place.
         props()->Toolbar_ButtonMenuClick(QStringLiteral("Add"));
         QVERIFY(props()->ChecklistEditText()->isVisible());
-        QCOMPARE(props()->ChecklistEditText()->selectedText(), QStringLiteral("New checklist item"));
+        QCOMPARE(props()->ChecklistEditText()->selectedText(),
+                 QStringLiteral("New checklist item"));
         QTest::keyClicks(props()->ChecklistEditText(), QStringLiteral("Shut the water off"));
         QTest::keyClick(props()->ChecklistEditText(), Qt::Key_Return);
         QVERIFY(!props()->ChecklistEditText()->isVisible());
@@ -279,11 +280,11 @@ private Q_SLOTS:
         const qint64 id = addTask(QStringLiteral("Paint the fence"));
         openList(6);
         openTask(id);
-        shell::database().execScript(QStringLiteral(
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON Tasks "
-            "BEGIN SELECT RAISE(ABORT, 'locked'); END;"
-            "CREATE TRIGGER refuse_delete BEFORE DELETE ON Tasks "
-            "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+        shell::database().execScript(
+            QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON Tasks "
+                           "BEGIN SELECT RAISE(ABORT, 'locked'); END;"
+                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON Tasks "
+                           "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
         props()->TaskText()->setText(QStringLiteral("Paint the shed"));
         props()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error saving task record!")));
@@ -383,8 +384,8 @@ private Q_SLOTS:
         // Keys beyond a single-precision number stay exact.
         const qint64 id = 16777217;
         QVERIFY(drop(shell::taskMimeData({id, QStringLiteral("Water the plants")})));
-        auto* editor =
-            qobject_cast<planner::EventProps*>(shell::findChildWindow(QStringLiteral("EventProps")));
+        auto* editor = qobject_cast<planner::EventProps*>(
+            shell::findChildWindow(QStringLiteral("EventProps")));
         QVERIFY(editor);
         QVERIFY(editor->isNewEvent());
         QCOMPARE(editor->textInp(0)->text(), QStringLiteral("Water the plants"));
@@ -475,8 +476,7 @@ private Q_SLOTS:
 
         list()->Grid()->setRow(rowOf(id));
         // The menu's entries follow the list's current row.
-        m_main->mdiArea()->setActiveSubWindow(
-            qobject_cast<QMdiSubWindow*>(list()->frameWidget()));
+        m_main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list()->frameWidget()));
         m_main->Toolbar_ButtonDropDown(4);
         for (int entry : {2, 4, 6, 8})
             QVERIFY(m_main->toolbar()->isMenuEntryEnabled(4, entry));

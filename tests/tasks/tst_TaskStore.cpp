@@ -129,9 +129,8 @@ void TestTaskStore::searchIsBoundAndUsesTheSearchPattern_data()
     QTest::newRow("case beyond ASCII") << "ÄPFEL" << QStringList{"Äpfel kaufen"};
     QTest::newRow("one digit") << "#%" << QStringList{"Raise 5% more"};
     QTest::newRow("set") << "[fr]" << QStringList{"Raise 5% more", "file_name", "Äpfel kaufen"};
-    QTest::newRow("blanks only: no search") << "   "
-                                            << QStringList{"Today's shopping", "Raise 5% more",
-                                                           "file_name", "Äpfel kaufen"};
+    QTest::newRow("blanks only: no search")
+        << "   " << QStringList{"Today's shopping", "Raise 5% more", "file_name", "Äpfel kaufen"};
     QTest::newRow("blanks are kept") << " more" << QStringList{"Raise 5% more"};
     QTest::newRow("nothing") << "zzz" << QStringList{};
 }
@@ -188,9 +187,9 @@ void TestTaskStore::trayViewsCountOpenTasks()
     store.insert(task("overdue", kToday.addDays(-1)));
     store.insert(task("soon", kToday.addDays(1)));
     auto count = [&](const char* view, qint64 user) {
-        return db.column(QStringLiteral("SELECT Count FROM [%1] WHERE UserLink = :u")
-                             .arg(QLatin1String(view)),
-                         {{QStringLiteral(":u"), user}});
+        return db.column(
+            QStringLiteral("SELECT Count FROM [%1] WHERE UserLink = :u").arg(QLatin1String(view)),
+            {{QStringLiteral(":u"), user}});
     };
     QCOMPARE(count("Task pending count Q", 1), QStringList{"4"});
     QCOMPARE(count("Task today count Q", 1), QStringList{"1"});
@@ -229,8 +228,9 @@ void TestTaskStore::schemaStepKeepsTasksAndTheirEvents()
     QVERIFY(db::runMigrations(*database, before) < 5);
     database->exec(QStringLiteral("INSERT INTO Tasks (UserLink, Description) VALUES (1, 'Paint')"));
     const qint64 taskId = database->lastInsertId();
-    database->exec(QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink) VALUES (1, :t)"),
-                   {{QStringLiteral(":t"), taskId}});
+    database->exec(
+        QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink) VALUES (1, :t)"),
+        {{QStringLiteral(":t"), taskId}});
     const qint64 root = database->lastInsertId();
     database->exec(QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
                                   "\"Start time\", \"End time\", \"Start row\", \"End row\") "

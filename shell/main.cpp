@@ -3,6 +3,7 @@
 #include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
 #include "tasks/TasksModule.h"
+#include "vault/VaultModule.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
     zarno::tasks::registerWindows();
+    zarno::vault::registerSchema();
+    zarno::vault::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

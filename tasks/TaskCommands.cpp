@@ -158,7 +158,6 @@ void registerTaskCommands()
     shell::registerMenuCommand(QStringLiteral("Go to task"), GoToTask);
     // The menu's task entries work on the list's current row, also while the
     // task window is the active one.
-    shell::registerListGrid(QStringLiteral("Tasks"), taskGridState);
     shell::registerListGrid(QStringLiteral("TaskProps"), taskGridState);
 }
 

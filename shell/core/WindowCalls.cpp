@@ -28,10 +28,12 @@ void registerListGrid(const QString& windowName, std::function<ListGridState()> 
         gridProviders().erase(windowName);
 }
 
-ListGridState listGridState(const QString& windowName)
+std::optional<ListGridState> listGridState(const QString& windowName)
 {
     const auto it = gridProviders().find(windowName);
-    return it != gridProviders().end() ? it->second() : ListGridState{};
+    if (it == gridProviders().end())
+        return std::nullopt;
+    return it->second();
 }
 
 void setPlannerDayReload(std::function<void()> reload)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zarno::shell {
 
@@ -13,11 +14,12 @@ struct ListGridState {
     int rows = 0;
 };
 
-// A list window registers its grid under its own name and under the name of
-// each property window that works on its current row.
+// A list window's own grid is found by its name "Grid". A property window
+// whose menu works on its list's current row registers that list's grid
+// under its own name.
 void registerListGrid(const QString& windowName, std::function<ListGridState()> provider);
-// A window without a registered grid has no current row.
-ListGridState listGridState(const QString& windowName);
+// Nothing for a window that registered no grid.
+std::optional<ListGridState> listGridState(const QString& windowName);
 
 // Reloads the day planner's day when the planner is loaded and shows it;
 // installed by the planner.

@@ -127,6 +127,8 @@ private Q_SLOTS:
         m_clock = std::make_unique<ScopedMockClock>(QDateTime(kToday, QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
+        // The test's own arguments are no request for the program.
+        shell::app().gCommandLine.clear();
         shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
         auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
@@ -477,6 +479,13 @@ private Q_SLOTS:
         list()->Grid()->setRow(rowOf(id));
         // The menu's entries follow the list's current row.
         m_main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list()->frameWidget()));
+        m_main->Toolbar_ButtonDropDown(4);
+        for (int entry : {2, 4, 6, 8})
+            QVERIFY(m_main->toolbar()->isMenuEntryEnabled(4, entry));
+        // So do they while the task window is the active one.
+        openTask(id);
+        m_main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(props()->frameWidget()));
+        QCOMPARE(m_main->mdiArea()->activeSubWindow()->widget(), props());
         m_main->Toolbar_ButtonDropDown(4);
         for (int entry : {2, 4, 6, 8})
             QVERIFY(m_main->toolbar()->isMenuEntryEnabled(4, entry));

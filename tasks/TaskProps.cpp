@@ -126,7 +126,6 @@ TaskProps::TaskProps(QWidget* parent) : ChildWindow(QStringLiteral("TaskProps"),
     m_checklist->setObjectName(QStringLiteral("Checklist"));
     placeTwips(m_checklist, 780, 1440, 4065, 1230);
     connect(m_checklist, &QListWidget::itemChanged, this, &TaskProps::Checklist_ItemCheck);
-    connect(m_checklist, &QListWidget::itemDoubleClicked, this, [this] { SubChecklistEditMode(); });
     connect(m_checklist->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TaskProps::hideEditBox);
 

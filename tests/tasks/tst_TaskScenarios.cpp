@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
 #include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
@@ -218,6 +219,33 @@ private Q_SLOTS:
         QCOMPARE(list()->Grid()->cellBackColor(row, Tasks::ColDue), QColor(255, 0, 0));
         openTask(id);
         QCOMPARE(props()->DataLabel()->text(), QStringLiteral("Overdue by 1 day"));
+        // An arrow key in the list closes the task window.
+        QTest::keyClick(list()->Grid(), Qt::Key_Up);
+        QVERIFY(!props());
+    }
+
+    void filterAndSearchOutliveTheWindowUntilASaveResetsThem()
+    {
+        addTask(QStringLiteral("Call the plumber"), kToday.addDays(-1));
+        openList(3);
+        list()->SearchText()->setText(QStringLiteral("plu"));
+        QVERIFY(WindowRegistry::unload(list()));
+        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Tasks")), false, false);
+        QCOMPARE(list()->DropList()->currentIndex(), 3);
+        QCOMPARE(list()->SearchText()->text(), QStringLiteral("plu"));
+
+        // A save while "Overdue" is remembered: the list shows "Not
+        // completed" at once, and with an empty search when it next opens.
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Add task")));
+        props()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(shell::app().gTaskFilterReset);
+        QCOMPARE(list()->DropList()->currentIndex(), 4);
+        QVERIFY(WindowRegistry::unload(list()));
+        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Tasks")), false, false);
+        QCOMPARE(list()->DropList()->currentIndex(), 4);
+        QVERIFY(list()->SearchText()->text().isEmpty());
+        QVERIFY(!shell::app().gTaskFilterReset);
+        QCOMPARE(list()->Grid()->rows(), 2);
     }
 
     void searchFindsPastedApostrophesAndOnlyOwnTasks()

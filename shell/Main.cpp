@@ -26,6 +26,7 @@
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
+#include "shell/core/WindowCalls.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -285,6 +286,10 @@ void Main::Toolbar_ButtonDropDown(int button)
             context.gridRow = grid->row();
             context.gridRows = grid->rows();
         }
+    }
+    if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
+        context.gridRow = grid->row;
+        context.gridRows = grid->rows;
     }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();

@@ -4,6 +4,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
+#include "tasks/TasksModule.h"
 #include "vault/VaultModule.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::tasks::registerWindows();
     zarno::vault::registerSchema();
     zarno::vault::registerWindows();
     zarno::installEngineWebView();

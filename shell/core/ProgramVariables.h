@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -62,6 +63,13 @@ struct UserVariables {
     qint64 gCurrentAnniversaryID = 0;
     qint64 gCurrentAnniversaryDatesID = 0;
     QString gMailToAddress;
+
+    // Task list state of the session
+    int gTaskFilterIndex = 0;
+    QString gTaskSearchText;
+    bool gTaskFilterReset = false;
+    // The checklist texts last copied, held for this user only.
+    QStringList gClipList;
 
     // Planner state
     std::optional<QDate> gPlannerDate; // empty until the planner first loads

@@ -322,7 +322,9 @@ void Main::DDELink_Change()
         SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
         break;
     case LinkRequest::OpenMail:
-        SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
+        // The mailbox opens with a mail check where the mail subsystem is in.
+        if (!runMenuCommand(QStringLiteral("Check mail")))
+            SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
         break;
     case LinkRequest::OpenAnniversaries:
         SubShowChildWindow(loadChild(QStringLiteral("Anniversary")), false, false);

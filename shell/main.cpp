@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 #include "planner/PlannerModule.h"
+#include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::mail::registerSchema();
+    zarno::mail::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

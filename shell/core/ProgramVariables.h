@@ -41,6 +41,10 @@ struct UserVariables {
     QString gUserEmail;
     QString gSMTPUserName;
     QString gSMTPPassword;
+    int gMailPort = 110;
+    int gMailSecurity = 0; // 0 none, 1 STARTTLS, 2 SSL/TLS
+    int gSMTPPort = 25;
+    int gSMTPSecurity = 0;
 
     // Layout state of the session
     bool gCalendarShown = false;

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace zarno::mail::testing {
@@ -36,12 +37,16 @@ public:
 
     QList<QByteArray> commands;
     QList<int> deleted;
+    int connections = 0;
 
     ScriptedPop3Server()
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             m_client = m_server.nextPendingConnection();
+            m_in.clear();
+            m_marked.clear();
+            ++connections;
             m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(m_client, &QTcpSocket::readyRead, this, &ScriptedPop3Server::onRead);
             reply(greeting + "\r\n");
@@ -107,8 +112,8 @@ private:
         } else if (verb == "RETR" && number >= 1 && number <= maildrop.size()) {
             const QByteArray text = "+OK\r\n" + stuffed(maildrop[number - 1].body) + ".\r\n";
             if (number == closeInsideMessage) {
-                reply(text.left(text.size() / 2));
                 m_closeAfterDrip = true;
+                reply(text.left(text.size() / 2));
             } else {
                 reply(text);
             }
@@ -117,11 +122,17 @@ private:
                 reply("-ERR no such message\r\n");
             } else {
                 deleted.append(number);
+                m_marked.append(number);
                 reply("+OK Marked to be deleted.\r\n");
             }
         } else if (verb == "QUIT") {
-            reply("+OK Logging out.\r\n");
+            // Deletions take effect with the quit.
+            std::sort(m_marked.begin(), m_marked.end(), std::greater<int>());
+            for (int n : std::as_const(m_marked))
+                maildrop.removeAt(n - 1);
+            m_marked.clear();
             m_closeAfterDrip = true;
+            reply("+OK Logging out.\r\n");
         } else {
             reply("-ERR Unknown command\r\n");
         }
@@ -168,6 +179,7 @@ private:
     QByteArray m_out;
     QTimer m_drip;
     bool m_closeAfterDrip = false;
+    QList<int> m_marked;
 };
 
 } // namespace zarno::mail::testing

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
+#include "platform/Settings.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
 #include "shell/StartUser.h"
@@ -94,6 +95,17 @@ private:
         props->mailPropText(3)->setText(password);
         props->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(shell::app().gMailPort, int(port));
+    }
+    // The identifiers another connection sees: only committed rows.
+    QStringList committedIds() const
+    {
+        auto other = db::Database::open(shell::database().path(), settings::databasePassword());
+        db::Statement query = other->prepare(
+            QStringLiteral("SELECT MessageID FROM \"Mail messages\" ORDER BY RecID"));
+        QStringList ids;
+        while (query.next())
+            ids << query.text(QStringLiteral("MessageID"));
+        return ids;
     }
     void tearDown()
     {
@@ -249,6 +261,37 @@ private Q_SLOTS:
         mailbox()->Timer_Timer();
         QTRY_COMPARE(listed().size(), 1);
         QCOMPARE(server.connections, 1);
+    }
+
+    // What arrived whole is committed when the dialogue breaks off or a
+    // user's check abandons it; the message cut short is not stored.
+    void brokenDialoguesKeepWholeMessages()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("a@example.org", "one")},
+                           {"u2", message("b@example.org", "two") + QByteArray(3000, 'x')},
+                           {"u3", message("c@example.org", "three")}};
+        server.closeInsideMessage = 2;
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QTRY_COMPARE(m_seam->shown().size(), 1);
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error while accessing mail!"));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Mail read error"));
+        QCOMPARE(committedIds(), QStringList({"u1"}));
+
+        // A server that goes quiet inside a message: the user's next check
+        // abandons that dialogue.
+        server.closeInsideMessage = 0;
+        server.silentAfter = "RETR";
+        mailbox()->Toolbar_ButtonClick(QStringLiteral("Check"));
+        QTRY_VERIFY(server.commands.count("RETR 2") == 2);
+        mailbox()->Toolbar_ButtonClick(QStringLiteral("Check"));
+        QTRY_COMPARE(server.connections, 3);
+        QTRY_COMPARE(server.commands.count("RETR 2"), 3);
+        QVERIFY(mailbox()->downloadSession().isRunning());
+        QCOMPARE(committedIds(), QStringList({"u1"}));
+        QCOMPARE(m_seam->shown().size(), 1);
     }
 
     void dropDownRules()

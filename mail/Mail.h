@@ -4,6 +4,7 @@
 #include "mail/core/Pop3Session.h"
 #include "shell/core/ChildWindow.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -110,7 +111,7 @@ private:
     // Stored messages not yet committed: commits are batched, and always
     // made before the dialogue ends.
     std::unique_ptr<db::Transaction> m_batch;
-    int m_batchCount = 0;
+    QElapsedTimer m_batchStarted;
     qint64 m_downloadUser = 0;
 
     // The rows the deletion works on, fixed when it was asked for.

@@ -26,8 +26,9 @@ namespace zarno::mail {
 
 namespace {
 
-// Messages stored between two commits of a download.
-constexpr int kBatchSize = 50;
+// A download commits what it stored about once a second: every commit waits
+// for the disk.
+constexpr qint64 kBatchMs = 1000;
 
 const QString kLogonRefused = QStringLiteral("Error loging onto mail service!\rCheck user name "
                                              "and password have been entered correctly!");
@@ -143,7 +144,6 @@ void Mail::commitBatch()
         m_mailWriteError = true;
     }
     m_batch.reset();
-    m_batchCount = 0;
 }
 
 void Mail::downloadQueued(int count)
@@ -166,12 +166,14 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
     const MailSummary summary = summarizeMail(readMailHeaders(message));
     try {
         db::Database& database = shell::database();
-        if (!m_batch)
+        if (!m_batch) {
             m_batch = std::make_unique<db::Transaction>(database);
+            m_batchStarted.start();
+        }
         MailStore(database).insert(m_downloadUser, {uid, summary.subject, summary.subject2,
                                                     summary.replyTo, message,
                                                     Clock::instance().now()});
-        if (++m_batchCount >= kBatchSize)
+        if (m_batchStarted.elapsed() >= kBatchMs)
             commitBatch();
     } catch (const db::DbError&) {
         m_mailWriteError = true;

@@ -3,6 +3,8 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <utility>
+
 namespace zarno::mail {
 
 namespace {
@@ -76,6 +78,8 @@ void Pop3Session::start(const Pop3Account& account, Mode mode)
     connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &Pop3Session::onSocketError);
     connect(m_socket.get(), &QAbstractSocket::disconnected, this, &Pop3Session::onDisconnected);
 
+    // Commands are small and each waits for its reply: no coalescing delay.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_state = State::Greeting;
     m_silence.start(m_silenceMs);
     if (account.security == Security::Tls)
@@ -241,13 +245,12 @@ void Pop3Session::handleData(QByteArrayView line, qsizetype terminatorLength)
         } else {
             ++m_retrieved;
             const Entry entry = m_queue.at(m_next);
-            QSslSocket* socket = m_socket.get();
-            Q_EMIT messageReceived(entry.uid, m_message);
-            m_message.clear();
-            if (m_socket.get() != socket || m_state != State::RetrData)
-                return; // the receiver ended or restarted the dialogue
+            // The next command goes out first, so that the server sends while
+            // the receiver stores this message.
             ++m_next;
             nextCommand();
+            const QByteArray message = std::exchange(m_message, QByteArray());
+            Q_EMIT messageReceived(entry.uid, message);
         }
         return;
     }

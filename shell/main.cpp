@@ -2,6 +2,7 @@
 #include "planner/PlannerModule.h"
 #include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
+#include "contacts/ContactsModule.h"
 
 #include <QApplication>
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::contacts::registerSchema();
+    zarno::contacts::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

@@ -14,6 +14,8 @@ packages=(
   libx11-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
 )
+# The address book hands tel: and mailto: addresses to the desktop.
+packages+=(xdg-utils)
 
 missing=()
 for p in "${packages[@]}"; do

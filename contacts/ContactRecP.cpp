@@ -16,6 +16,7 @@
 #include "shell/core/WindowManager.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace zarno::contacts {
 
@@ -105,13 +108,20 @@ constexpr DialButton kDialButtons[] = {
 
 const QString kContactRecP = QStringLiteral("ContactRecP");
 
+// The pages are small: one line of text and a little room.
+int rowHeight(const QWidget* w)
+{
+    return w->fontMetrics().height() + 4;
+}
+
 } // namespace
 
 ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Contact"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setSpacing(1);
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -131,7 +141,7 @@ ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop
             auto* edit = new QPlainTextEdit(this);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setTabChangesFocus(true);
-            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + 8);
+            edit->setMinimumHeight(rowHeight(edit) * 2);
             // Held to the column's length as typed or pasted.
             connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max = lengths[size_t(i)]] {
                 const QString text = edit->toPlainText();
@@ -145,6 +155,7 @@ ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop
         } else {
             auto* edit = new QLineEdit(this);
             edit->setMaxLength(lengths[size_t(i)]);
+            edit->setFixedHeight(rowHeight(edit));
             w = edit;
         }
         w->setObjectName(QStringLiteral("ContactText%1").arg(i));
@@ -158,6 +169,7 @@ ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop
     }
 
     auto* top = new QFormLayout;
+    top->setVerticalSpacing(1);
     top->addRow(QStringLiteral("Name"), m_boxes[0]);
     m_lastContactLabel = new QLabel(this);
     m_lastContactLabel->setObjectName(QStringLiteral("LastContactLabel"));
@@ -192,29 +204,30 @@ void ContactRecP::buildPages()
         QWidget* panel = m_detailFrames[size_t(page.panel)];
         auto* frame = new QGroupBox(QString::fromLatin1(page.caption), panel);
         frame->setObjectName(QStringLiteral("Frame%1").arg(p));
+        frame->setFixedHeight(twips::toPixels(QSize(4815, 1545)).height());
         m_frames[size_t(p)] = frame;
-        frame->setMinimumSize(twips::toPixels(QSize(4815, 1545)));
-        auto* pageLayout = new QVBoxLayout(frame);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        for (const auto& [button, caption] : page.pageButtons) {
-            QPushButton* b = m_cButtons[size_t(button)];
-            b->setParent(frame);
-            b->setText(QString::fromLatin1(caption));
-            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 16);
-            buttons->addWidget(b);
-        }
-        pageLayout->addLayout(buttons);
-        auto* form = new QFormLayout;
-        for (const PageBox& entry : page.boxes) {
+        auto* pageLayout = new QHBoxLayout(frame);
+        pageLayout->setContentsMargins(4, 0, 4, 1);
+        // The boxes in one column, or two where a page has more than three;
+        // a multi-line address takes the whole first column.
+        auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(1);
+        const int count = int(page.boxes.size());
+        const bool addressFirst = isMultiLine(page.boxes.front().box);
+        const int rows = addressFirst ? count - 1 : (count > 3 ? (count + 1) / 2 : count);
+        for (int i = 0; i < count; ++i) {
+            const PageBox& entry = page.boxes[size_t(i)];
             QWidget* w = m_boxes[size_t(entry.box)];
             w->setParent(frame);
-            if (entry.button < 0) {
-                form->addRow(QString::fromLatin1(entry.caption), w);
+            int row = i % rows;
+            int column = i / rows;
+            if (addressFirst)
+                std::tie(row, column) = i == 0 ? std::pair(0, 0) : std::pair(i - 1, 1);
+            auto* caption = new QLabel(QString::fromLatin1(entry.caption), frame);
+            grid->addWidget(caption, row, column * 3, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(w, row, column * 3 + 1, addressFirst && i == 0 ? rows : 1, 1);
+            if (entry.button < 0)
                 continue;
-            }
-            auto* row = new QHBoxLayout;
-            row->addWidget(w, 1);
             QPushButton* b = m_cButtons[size_t(entry.button)];
             b->setParent(frame);
             const bool mail = entry.button == 7 || entry.button == 8;
@@ -223,10 +236,23 @@ void ContactRecP::buildPages()
             if (b->icon().isNull())
                 b->setText(mail ? QStringLiteral("@") : QStringLiteral("#"));
             b->setToolTip(mail ? QStringLiteral("Mail") : QStringLiteral("Dial"));
-            row->addWidget(b);
-            form->addRow(QString::fromLatin1(entry.caption), row);
+            b->setFixedSize(22, rowHeight(b));
+            grid->addWidget(b, row, column * 3 + 2);
         }
-        pageLayout->addLayout(form);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(4, 1);
+        pageLayout->addLayout(grid, 1);
+        auto* buttons = new QVBoxLayout;
+        for (const auto& [button, caption] : page.pageButtons) {
+            QPushButton* b = m_cButtons[size_t(button)];
+            b->setParent(frame);
+            b->setText(QString::fromLatin1(caption));
+            b->setFixedSize(b->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 14,
+                            rowHeight(b));
+            buttons->addWidget(b);
+        }
+        buttons->addStretch(1);
+        pageLayout->addLayout(buttons);
         panel->layout()->addWidget(frame);
         // The first page of each panel shows when the window opens.
         frame->setVisible(p == 0 || p == 2);

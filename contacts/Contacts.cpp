@@ -78,6 +78,8 @@ Contacts::Contacts(QWidget* parent) : ChildWindow(QStringLiteral("Contacts"), Ki
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("Button"));
     m_button->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    if (m_button->icon().isNull())
+        m_button->setText(QStringLiteral("Go"));
     m_button->setToolTip(QStringLiteral("Search"));
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-liberation
   libgmime-3.0-dev dovecot-pop3d openssl
 )
+# The address book hands tel: and mailto: addresses to the desktop.
+packages+=(xdg-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
+#include "platform/FlexGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
@@ -15,6 +16,7 @@
 #include "shell/User.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/ListGrid.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
@@ -268,6 +270,10 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
+    }
+    if (const FlexGrid* grid = listGrid(context.activeWindow)) {
+        context.gridRow = grid->row();
+        context.gridRows = grid->rows();
     }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();

@@ -3,6 +3,7 @@
 #include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
+#include "contacts/ContactsModule.h"
 
 #include <QApplication>
 
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::contacts::registerSchema();
+    zarno::contacts::registerWindows();
     zarno::mail::registerSchema();
     zarno::mail::registerWindows();
 

@@ -66,6 +66,7 @@ struct UserVariables {
     qint64 gCurrentAnniversaryID = 0;
     qint64 gCurrentAnniversaryDatesID = 0;
     QString gMailToAddress;
+    qint64 gCurrentHistoryID = 0;
 
     // Planner state
     std::optional<QDate> gPlannerDate; // empty until the planner first loads
@@ -89,6 +90,9 @@ struct ProgramVariables : UserVariables {
     bool gMain2ndMode = false;
     bool gMailSending = false;
     double gUserListIndex = 0;
+    // The contact list's sort clause and company display outlive logout.
+    QString gContactSortOrder;
+    bool gShowCompany = false;
 
     // Forgets everything of the user who logged out.
     void clearUser() { static_cast<UserVariables&>(*this) = UserVariables{}; }

@@ -1,10 +1,12 @@
 #include "mail/Mail.h"
 
+#include "contacts/ContactHistory.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
+#include "shell/core/DatabaseConnection.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -305,7 +308,33 @@ void Mail::Toolbar_ButtonMenuClick(const QString& key)
 
 void Mail::SubAddToHistory()
 {
-    // Contact histories arrive with the contacts' windows.
+    const FlexGrid& list = *m_grid[0];
+    shell::ProgramVariables& g = shell::app();
+    g.gCurrentContactID = list.textMatrix(list.row(), 3).toLongLong();
+    std::optional<QByteArray> body;
+    try {
+        body = MailStore(shell::database())
+                   .body(g.gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
+    } catch (const db::DbError&) {
+    }
+    if (!body) {
+        // Nothing to note without the message.
+        dialogs::msgBox(QStringLiteral("Error, not able to locate message!"));
+        return;
+    }
+    const QString text = QString::fromUtf8(*body);
+    m_txtMailBody->setPlainText(text);
+    const QString note = QStringLiteral("Email received:") + list.textMatrix(list.row(), 0) +
+                         QLatin1Char('\r') + text;
+    auto* history =
+        qobject_cast<contacts::ContactHistory*>(shell::loadChild(QStringLiteral("ContactHistory")));
+    if (!history)
+        return;
+    shell::SubShowChildWindow(history, false, false);
+    history->SubAddHistoryRecord(QString(), note);
+    QTextCursor caret = history->memo()->textCursor();
+    caret.setPosition(0);
+    history->memo()->setTextCursor(caret);
 }
 
 } // namespace zarno::mail

@@ -1,6 +1,7 @@
 // The mailbox's views: which stored messages the list shows, and how.
 #include "mail/Mail.h"
 
+#include "contacts/ContactStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -119,7 +120,20 @@ void Mail::SubViewMailFile(bool todayOnly)
 
 void Mail::SubLoadContacts()
 {
+    const qint64 user = shell::app().gCurrentUserID;
+    if (user <= 0)
+        return;
     m_listing.clear();
+    try {
+        for (const auto& [email, id] : contacts::ContactStore(shell::database()).emailsAndIds(user)) {
+            // A contact without an address cannot match; the others still load.
+            if (!email.trimmed().isEmpty())
+                m_listing.emplace_back(email.toLower(), id);
+        }
+    } catch (const db::DbError& e) {
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error loading contact email references!"));
+    }
 }
 
 void Mail::SubMarkMail(int firstRow, int lastRow, bool read)

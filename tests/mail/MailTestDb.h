@@ -3,6 +3,7 @@
 // A fresh database with the shell's and the mail schema, installed as the
 // program's connection, with one user logged on.
 
+#include "contacts/ContactsModule.h"
 #include "mail/MailModule.h"
 #include "mail/core/MailStore.h"
 #include "platform/Database.h"
@@ -19,6 +20,7 @@ class MailTestDb {
 public:
     MailTestDb()
     {
+        contacts::registerSchema();
         mail::registerSchema();
         db::OpenOptions options;
         options.create = true;

@@ -1,6 +1,9 @@
 // The mailbox as a user meets it, in the real main window: set up the
 // account, check mail, read it, mark it, delete some on the server.
 #include "ScriptedPop3Server.h"
+#include "contacts/ContactHistory.h"
+#include "contacts/ContactsModule.h"
+#include "contacts/ContactStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/MailProps.h"
@@ -119,6 +122,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        contacts::registerSchema();
+        contacts::registerWindows();
         mail::registerSchema();
         mail::registerWindows();
     }
@@ -292,6 +297,58 @@ private Q_SLOTS:
         QVERIFY(mailbox()->downloadSession().isRunning());
         QCOMPARE(committedIds(), QStringList({"u1"}));
         QCOMPARE(m_seam->shown().size(), 1);
+    }
+
+    void contactFilterAndHistory()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("ann@example.org", "from a contact")},
+                           {"u2", message("CARL@EXAMPLE.ORG", "capitals")},
+                           {"u3", message("bob@example.org", "from another")}};
+        logOn();
+        // In ContactID order: a blank address, one that matches nothing, a
+        // sender, a sender stored with capitals, and a part of every address.
+        for (const char* email :
+             {"   ", "nobody@else.org", "ann@example.org", "Bob@Example.org", "example.org"})
+            shell::database().exec(
+                QStringLiteral("INSERT INTO Contacts (UserLink, Name, Email) VALUES (:u, 'c', :e)"),
+                {{QStringLiteral(":u"), shell::app().gCurrentUserID},
+                 {QStringLiteral(":e"), QString::fromLatin1(email)}});
+        setUpAccount(server.port());
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QTRY_COMPARE(listed().size(), 3);
+        FlexGrid* list = mailbox()->grid(0);
+        QCOMPARE(list->textMatrix(0, 3), QStringLiteral("4"));
+        QCOMPARE(list->textMatrix(1, 3), QStringLiteral("0"));
+        QCOMPARE(list->textMatrix(2, 3), QStringLiteral("3"));
+        QVERIFY(list->cellFontBold(0, 0));
+        QVERIFY(!list->cellFontBold(1, 0));
+
+        // Only one selected row from a contact may go into the history.
+        list->setRow(2);
+        list->setRowSel(1);
+        mailbox()->Toolbar_ButtonDropDown();
+        QVERIFY(!mailbox()->toolbar()->menuEntry(1, QStringLiteral("Add to history"))->isEnabled());
+        list->setRowSel(2);
+        mailbox()->Toolbar_ButtonDropDown();
+        QVERIFY(mailbox()->toolbar()->menuEntry(1, QStringLiteral("Add to history"))->isEnabled());
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Add to history"));
+        QCOMPARE(shell::app().gCurrentContactID, 3);
+        const auto notes = contacts::ContactStore(shell::database())
+                               .history(shell::app().gCurrentUserID, 3);
+        QCOMPARE(notes.size(), size_t(1));
+        QVERIFY(notes.front().Memo->startsWith(
+            QStringLiteral("Email received:ann@example.org\r\nSubj:from a contact\r")));
+        QVERIFY(notes.front().Memo->contains(QStringLiteral("Text of from a contact")));
+        QTRY_VERIFY(shell::findChildWindow(QStringLiteral("ContactHistory"))->isVisible());
+        QVERIFY(m_seam->shown().isEmpty());
+
+        // With the filter on, mail from strangers is not listed.
+        shell::app().gOnlyContactMail = true;
+        mailbox()->Toolbar_ButtonClick(QStringLiteral("Check"));
+        QCOMPARE(mailbox()->mailDisplayType()->text(), QStringLiteral("Contact filter = On"));
+        QTRY_COMPARE(listed(), QStringList({"bob@example.org\r\nSubj:from another",
+                                            "ann@example.org\r\nSubj:from a contact"}));
     }
 
     void dropDownRules()

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
+#include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MainFrame.h"
@@ -13,7 +14,6 @@
 #include "shell/core/WindowManager.h"
 
 #include <QAction>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +81,9 @@ Mail::Mail(QWidget* parent) : ChildWindow(QStringLiteral("Mail"), Kind::List, pa
     m_txtMailBody->hide();
     layout->addWidget(m_txtMailBody, 1);
 
+    // Room for the list's 4800-twip column beside its scroll bar.
+    resize(twips::toPixels(QSize(5400, 4200)));
+
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Mail::Timer_Timer);
 
@@ -137,9 +141,8 @@ void Mail::buildToolbar()
     connect(m_toolbar, &Toolbar::buttonClicked, this,
             [this](int button) { Toolbar_ButtonClick(m_toolbar->buttonKey(button)); });
     connect(m_toolbar, &Toolbar::buttonDropDown, this, [this](int) { Toolbar_ButtonDropDown(); });
-    connect(m_toolbar, &Toolbar::buttonMenuClicked, this, [this](int, QAction* entry) {
-        Toolbar_ButtonMenuClick(Toolbar::entryKey(entry));
-    });
+    connect(m_toolbar, &Toolbar::buttonMenuClicked, this,
+            [this](int, QAction* entry) { Toolbar_ButtonMenuClick(Toolbar::entryKey(entry)); });
 }
 
 void Mail::Form_Load()

@@ -74,14 +74,13 @@ void Mail::SubCheckNewMail(bool timed)
     try {
         known = MailStore(shell::database()).knownIds(g.gCurrentUserID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error reading mail file!"));
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error reading mail file!"));
         return;
     }
     m_downloadUser = g.gCurrentUserID;
-    m_winsock.startDownload(account(),
-                            [known = std::move(known)](const QString& uid) {
-                                return known.contains(uid);
-                            });
+    m_winsock.startDownload(
+        account(), [known = std::move(known)](const QString& uid) { return known.contains(uid); });
     if (waitForGreeting(m_winsock))
         m_logonProgress->setValue(0);
 }
@@ -170,9 +169,9 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
             m_batch = std::make_unique<db::Transaction>(database);
             m_batchStarted.start();
         }
-        MailStore(database).insert(m_downloadUser, {uid, summary.subject, summary.subject2,
-                                                    summary.replyTo, message,
-                                                    Clock::instance().now()});
+        MailStore(database).insert(m_downloadUser,
+                                   {uid, summary.subject, summary.subject2, summary.replyTo,
+                                    message, Clock::instance().now()});
         if (m_batchStarted.elapsed() >= kBatchMs)
             commitBatch();
     } catch (const db::DbError&) {

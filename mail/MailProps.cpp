@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
+#include "platform/Twips.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zarno::mail {
@@ -43,16 +45,25 @@ QLineEdit* textBox(QWidget* parent, const QString& name, bool secret = false)
 
 } // namespace
 
-MailProps::MailProps(QWidget* parent)
-    : ChildWindow(QStringLiteral("MailProps"), Kind::Prop, parent)
+MailProps::MailProps(QWidget* parent) : ChildWindow(QStringLiteral("MailProps"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Mail properties"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolbar->addButton(QStringLiteral("Save"), QStringLiteral("&Save"), 1, false);
-    layout->addWidget(m_toolbar);
+    outer->addWidget(m_toolbar);
+    // The fields scroll when the main window leaves the window less room
+    // than they need.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+    auto* layout = new QVBoxLayout(page);
+    resize(twips::toPixels(QSize(6000, 6600)));
     connect(m_toolbar, &Toolbar::buttonClicked, this,
             [this](int button) { Toolbar_ButtonClick(m_toolbar->buttonKey(button)); });
 
@@ -103,11 +114,10 @@ void MailProps::SubInputEnabled(bool enabled)
 {
     for (QLineEdit* box : m_mailPropText)
         box->setEnabled(enabled);
-    for (QWidget* w : {static_cast<QWidget*>(m_mailPort), static_cast<QWidget*>(m_smtpPort),
-                       static_cast<QWidget*>(m_mailSecurity),
-                       static_cast<QWidget*>(m_smtpSecurity),
-                       static_cast<QWidget*>(m_onlyContactMail),
-                       static_cast<QWidget*>(m_authentication)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_mailPort), static_cast<QWidget*>(m_smtpPort),
+          static_cast<QWidget*>(m_mailSecurity), static_cast<QWidget*>(m_smtpSecurity),
+          static_cast<QWidget*>(m_onlyContactMail), static_cast<QWidget*>(m_authentication)})
         w->setEnabled(enabled);
 }
 

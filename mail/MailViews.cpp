@@ -6,14 +6,17 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
+#include "platform/Twips.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 
 #include <QHeaderView>
 #include <QStringDecoder>
-#include <QToolButton>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace zarno::mail {
 
@@ -39,8 +42,11 @@ void Mail::SubFormatMailGrid()
     list.clearRows();
     list.setRows(0);
     list.setCols(6);
-    list.verticalHeader()->setMinimumSectionSize(460 / 15);
-    list.verticalHeader()->setDefaultSectionSize(460 / 15);
+    // Two lines of the subject must fit, in whatever font the desktop uses.
+    const int rowHeight =
+        std::max(twips::toPixels(QSize(0, 460)).height(), 2 * list.fontMetrics().lineSpacing() + 6);
+    list.verticalHeader()->setMinimumSectionSize(rowHeight);
+    list.verticalHeader()->setDefaultSectionSize(rowHeight);
     list.setColWidthTwips(0, 4800);
     for (int c = 1; c <= 5; ++c)
         list.setColWidthTwips(c, 0);
@@ -69,8 +75,8 @@ void Mail::SubViewMailFile(bool todayOnly)
     SubFormatMailGrid();
     m_txtMailBody->hide();
     m_grid[2]->hide();
-    m_toolbar->button(1)->setIcon(QIcon::fromTheme(
-        m_unreadOnlyView ? QStringLiteral("mail-unread") : QStringLiteral("mail-read")));
+    m_toolbar->button(1)->setIcon(QIcon::fromTheme(m_unreadOnlyView ? QStringLiteral("mail-unread")
+                                                                    : QStringLiteral("mail-read")));
     shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
 
     const shell::ProgramVariables& g = shell::app();
@@ -82,7 +88,8 @@ void Mail::SubViewMailFile(bool todayOnly)
     try {
         rows = MailStore(shell::database()).view(g.gCurrentUserID, filter);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error loading mail file!"));
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error loading mail file!"));
         m_gridLoading = false;
         return;
     }
@@ -125,7 +132,8 @@ void Mail::SubLoadContacts()
         return;
     m_listing.clear();
     try {
-        for (const auto& [email, id] : contacts::ContactStore(shell::database()).emailsAndIds(user)) {
+        for (const auto& [email, id] :
+             contacts::ContactStore(shell::database()).emailsAndIds(user)) {
             // A contact without an address cannot match; the others still load.
             if (!email.trimmed().isEmpty())
                 m_listing.emplace_back(email.toLower(), id);
@@ -165,8 +173,9 @@ void Mail::SubViewSource()
     if (list.rows() >= 1 && list.row() >= 0 && list.textMatrix(list.row(), 0) != kEmptyView) {
         std::optional<QByteArray> body;
         try {
-            body = MailStore(shell::database())
-                       .body(shell::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
+            body =
+                MailStore(shell::database())
+                    .body(shell::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
         } catch (const db::DbError&) {
         }
         if (body)

@@ -60,8 +60,8 @@ MailHeaders readMailHeaders(const QByteArray& message)
         g_free(text);
         // A sender that is no address at all still shows as written.
         if (headers.from->isEmpty()) {
-            char* raw = g_mime_utils_header_decode_text(
-                nullptr, g_mime_object_get_header(object, "From"));
+            char* raw =
+                g_mime_utils_header_decode_text(nullptr, g_mime_object_get_header(object, "From"));
             headers.from = fromUtf8(raw).simplified();
             g_free(raw);
         }

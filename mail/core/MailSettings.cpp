@@ -119,8 +119,8 @@ bool MailSettingsStore::save(qint64 user, const MailSettings& s)
     return changed > 0;
 }
 
-Pop3Account pop3Account(const QString& server, int port, Security security,
-                        const QString& userName, const QString& password)
+Pop3Account pop3Account(const QString& server, int port, Security security, const QString& userName,
+                        const QString& password)
 {
     Pop3Account account;
     account.host = server.trimmed();

@@ -50,7 +50,7 @@ private:
 };
 
 // The POP3 account of stored settings.
-Pop3Account pop3Account(const QString& server, int port, Security security,
-                        const QString& userName, const QString& password);
+Pop3Account pop3Account(const QString& server, int port, Security security, const QString& userName,
+                        const QString& password);
 
 } // namespace zarno::mail

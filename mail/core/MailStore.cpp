@@ -17,8 +17,9 @@ std::optional<QString> optText(const db::Statement& row, const QString& name)
 
 QSet<QString> MailStore::knownIds(qint64 user)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT MessageID FROM \"Mail messages\" WHERE UserLink = :user AND MessageID IS NOT NULL"));
+    db::Statement query =
+        m_db.prepare(QStringLiteral("SELECT MessageID FROM \"Mail messages\" WHERE UserLink = "
+                                    ":user AND MessageID IS NOT NULL"));
     query.bind(QStringLiteral(":user"), user);
     QSet<QString> ids;
     while (query.next())
@@ -38,7 +39,8 @@ bool MailStore::insert(qint64 user, const NewMail& mail)
          {QStringLiteral(":subject2"), mail.subject2},
          {QStringLiteral(":body"), mail.body},
          {QStringLiteral(":reply"), mail.replyTo},
-         {QStringLiteral(":received"), mail.received.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+         {QStringLiteral(":received"),
+          mail.received.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     return added > 0;
 }
 

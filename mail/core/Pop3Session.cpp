@@ -177,8 +177,8 @@ void Pop3Session::handleLine(QByteArrayView line, qsizetype terminatorLength)
     else if (line.startsWith('-'))
         handleStatus(false, line.toByteArray());
     else
-        fail(Failure::Access, tr("Unexpected reply: %1")
-                                  .arg(QString::fromUtf8(withoutTerminator(line).left(200))));
+        fail(Failure::Access,
+             tr("Unexpected reply: %1").arg(QString::fromUtf8(withoutTerminator(line).left(200))));
 }
 
 void Pop3Session::handleStatus(bool positive, const QByteArray& line)

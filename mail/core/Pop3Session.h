@@ -49,8 +49,7 @@ public:
 
     // Fetches, in the order of the listing, each message whose identifier
     // isKnown says is new. Starting ends a dialogue that is still running.
-    void startDownload(const Pop3Account& account,
-                       std::function<bool(const QString& uid)> isKnown);
+    void startDownload(const Pop3Account& account, std::function<bool(const QString& uid)> isKnown);
     // Deletes the listed messages whose identifiers are among uids (compared
     // exactly); the deletions take effect when the server confirms the quit.
     void startDeletion(const Pop3Account& account, const QStringList& uids);

@@ -28,7 +28,8 @@ public:
     {
         const QString d = m_dir.path();
         const bool root = geteuid() == 0;
-        const QString user = root ? QStringLiteral("nobody") : QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        const QString user =
+            root ? QStringLiteral("nobody") : QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
         const QString group = root ? QString::fromLocal8Bit(getgrgid(65534)->gr_name)
                                    : QString::fromLocal8Bit(getgrgid(getegid())->gr_name);
         port = freePort();
@@ -40,10 +41,9 @@ public:
         openssl.setStandardOutputFile(QProcess::nullDevice());
         openssl.setStandardErrorFile(QProcess::nullDevice());
         openssl.start(QStringLiteral("openssl"),
-                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                           d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj",
-                           "/CN=localhost", "-addext",
-                           "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/key.pem",
+                       "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                       "subjectAltName=DNS:localhost,IP:127.0.0.1"});
         openssl.waitForFinished(60000);
         certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
         QString conf = QStringLiteral(
@@ -68,8 +68,8 @@ public:
         QStringList command{QStringLiteral("/usr/sbin/dovecot"), QStringLiteral("-F"),
                             QStringLiteral("-c"), d + QStringLiteral("/dovecot.conf")};
         if (root)
-            command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} +
-                      command;
+            command =
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(root ? QStringLiteral("setpriv") : command.takeFirst(), command);
     }
@@ -90,9 +90,8 @@ public:
             probe.connectToHost(QStringLiteral("127.0.0.1"), p);
             return probe.waitForConnected(200);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(m_process.state() == QProcess::Running && listening(port) &&
-                                     listening(tlsPort),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_process.state() == QProcess::Running && listening(port) && listening(tlsPort), 20000);
     }
 
     void addMessage(const QString& name, const QByteArray& message)

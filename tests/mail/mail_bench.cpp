@@ -1,10 +1,10 @@
 // Not a test: the mail download into a fresh encrypted database, timed next
 // to curl against the same dovecot in the same run. Run it by hand.
 #include "DovecotServer.h"
+#include "mail/MailModule.h"
 #include "mail/core/MailHeaders.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
-#include "mail/MailModule.h"
 #include "platform/Database.h"
 #include "shell/core/DatabaseConnection.h"
 
@@ -108,10 +108,11 @@ int main(int argc, char* argv[])
     const double megabytes = kMessages * message(1).size() / 1e6;
 
     const QString url = QStringLiteral("pop3://127.0.0.1:%1/").arg(server.port);
-    const QStringList auth{QStringLiteral("-s"), QStringLiteral("-u"), QStringLiteral("test:secret")};
+    const QStringList auth{QStringLiteral("-s"), QStringLiteral("-u"),
+                           QStringLiteral("test:secret")};
     // A first pass warms the server's caches for both.
-    curlSeconds(auth + QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o",
-                                   "/dev/null"});
+    curlSeconds(auth +
+                QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o", "/dev/null"});
     const double curlRetr = curlSeconds(
         auth + QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o", "/dev/null"});
     const double curlUidl = curlSeconds(auth + QStringList{"-X", "UIDL", url, "-o", "/dev/null"});

@@ -52,7 +52,9 @@ Result run(const Pop3Account& a, const QSet<QString>& known, const QStringList* 
         session.startDeletion(a, *toDelete);
     else
         session.startDownload(a, [&](const QString& uid) { return known.contains(uid); });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!session.isRunning(), 30000); }();
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(!session.isRunning(), 30000);
+    }();
     r.deleted = session.deletedCount();
     return r;
 }

@@ -18,9 +18,9 @@ namespace {
 
 QVariant field(MailTestDb& t, const char* name)
 {
-    return t.db().scalar(QStringLiteral("SELECT \"%1\" FROM \"User\" WHERE UserID = :u")
-                             .arg(QLatin1String(name)),
-                         {{QStringLiteral(":u"), t.user}});
+    return t.db().scalar(
+        QStringLiteral("SELECT \"%1\" FROM \"User\" WHERE UserID = :u").arg(QLatin1String(name)),
+        {{QStringLiteral(":u"), t.user}});
 }
 
 QString unscrambled(const QVariant& blob)
@@ -93,7 +93,8 @@ private Q_SLOTS:
 
         MailProps again;
         again.Form_Load();
-        QCOMPARE(again.mailPropText(3)->text(), QStringLiteral("a pop password longer than twenty"));
+        QCOMPARE(again.mailPropText(3)->text(),
+                 QStringLiteral("a pop password longer than twenty"));
         QCOMPARE(again.mailPropSMTPText(1)->text(), QStringLiteral("ann.smtp"));
         QCOMPARE(again.mailPropSMTPText(2)->text(), QStringLiteral("smtp secret"));
         QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("ChckAuthetication"))->isChecked());
@@ -110,10 +111,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("interval not a number") << "MailPropText4" << "soon";
-        QTest::newRow("negative interval") << "MailPropText4" << "-1";
-        QTest::newRow("port zero") << "MailPortText" << "0";
-        QTest::newRow("port too big") << "SMTPPortText" << "70000";
+        QTest::newRow("interval not a number") << "MailPropText4"
+                                               << "soon";
+        QTest::newRow("negative interval") << "MailPropText4"
+                                           << "-1";
+        QTest::newRow("port zero") << "MailPortText"
+                                   << "0";
+        QTest::newRow("port too big") << "SMTPPortText"
+                                      << "70000";
     }
     void badTextSavesNothing()
     {

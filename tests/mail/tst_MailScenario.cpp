@@ -2,8 +2,8 @@
 // account, check mail, read it, mark it, delete some on the server.
 #include "ScriptedPop3Server.h"
 #include "contacts/ContactHistory.h"
-#include "contacts/ContactsModule.h"
 #include "contacts/ContactStore.h"
+#include "contacts/ContactsModule.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/MailProps.h"
@@ -40,8 +40,8 @@ namespace {
 
 QByteArray message(const char* from, const char* subject)
 {
-    return QByteArray("Return-Path: <") + from + ">\r\nFrom: " + from + "\r\nSubject: " +
-           subject + "\r\n\r\nText of " + subject + "\r\n";
+    return QByteArray("Return-Path: <") + from + ">\r\nFrom: " + from + "\r\nSubject: " + subject +
+           "\r\n\r\nText of " + subject + "\r\n";
 }
 
 } // namespace
@@ -75,8 +75,7 @@ private:
     void logOn()
     {
         m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(
-            QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
+        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
         shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
@@ -93,7 +92,8 @@ private:
         QVERIFY(props);
         QTRY_VERIFY(props->isVisible());
         props->mailPropText(1)->setText(QStringLiteral("127.0.0.1"));
-        props->findChild<QLineEdit*>(QStringLiteral("MailPortText"))->setText(QString::number(port));
+        props->findChild<QLineEdit*>(QStringLiteral("MailPortText"))
+            ->setText(QString::number(port));
         props->mailPropText(2)->setText(QStringLiteral("test"));
         props->mailPropText(3)->setText(password);
         props->Toolbar_ButtonClick(QStringLiteral("Save"));
@@ -146,9 +146,9 @@ private Q_SLOTS:
 
         QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
         QVERIFY(mailbox());
-        QTRY_COMPARE(listed(), QStringList({"cy@example.org\r\nSubj:third",
-                                            "bob@example.org\r\nSubj:second",
-                                            "ann@example.org\r\nSubj:first"}));
+        QTRY_COMPARE(listed(),
+                     QStringList({"cy@example.org\r\nSubj:third", "bob@example.org\r\nSubj:second",
+                                  "ann@example.org\r\nSubj:first"}));
         QVERIFY(mailbox()->isVisible());
         QVERIFY(mailbox()->unreadOnlyView());
         QCOMPARE(mailbox()->mailDisplayType()->text(), QStringLiteral("Contact filter = Off"));
@@ -334,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(mailbox()->toolbar()->menuEntry(1, QStringLiteral("Add to history"))->isEnabled());
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Add to history"));
         QCOMPARE(shell::app().gCurrentContactID, 3);
-        const auto notes = contacts::ContactStore(shell::database())
-                               .history(shell::app().gCurrentUserID, 3);
+        const auto notes =
+            contacts::ContactStore(shell::database()).history(shell::app().gCurrentUserID, 3);
         QCOMPARE(notes.size(), size_t(1));
         QVERIFY(notes.front().Memo->startsWith(
             QStringLiteral("Email received:ann@example.org\r\nSubj:from a contact\r")));

@@ -12,8 +12,12 @@ namespace {
 
 NewMail newMail(const QString& uid, const QDateTime& received = {})
 {
-    return {uid, QStringLiteral("s"), QStringLiteral("s2"), QStringLiteral("r"),
-            QByteArray("Subject: s\r\n\r\n\0binary", 20), received};
+    return {uid,
+            QStringLiteral("s"),
+            QStringLiteral("s2"),
+            QStringLiteral("r"),
+            QByteArray("Subject: s\r\n\r\n\0binary", 20),
+            received};
 }
 
 QList<qint64> ids(const std::vector<MailRow>& rows)

@@ -31,8 +31,7 @@ struct Outcome {
 };
 
 // Runs one download against the server to its end.
-Outcome download(ScriptedPop3Server& server, const QSet<QString>& known = {},
-                 int silenceMs = 15000)
+Outcome download(ScriptedPop3Server& server, const QSet<QString>& known = {}, int silenceMs = 15000)
 {
     Pop3Session session;
     session.setSilenceTimeoutMs(silenceMs);
@@ -46,8 +45,11 @@ Outcome download(ScriptedPop3Server& server, const QSet<QString>& known = {},
     QObject::connect(&session, &Pop3Session::failed,
                      [&](Pop3Session::Failure f) { out.failure = f; });
     QObject::connect(&session, &Pop3Session::connectFailed, [&] { out.connectFailed = true; });
-    session.startDownload(accountOn(server.port()), [&](const QString& uid) { return known.contains(uid); });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!session.isRunning(), 20000); }();
+    session.startDownload(accountOn(server.port()),
+                          [&](const QString& uid) { return known.contains(uid); });
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(!session.isRunning(), 20000);
+    }();
     return out;
 }
 
@@ -66,8 +68,8 @@ private Q_SLOTS:
         QVERIFY(out.finished);
         QCOMPARE(out.uids, QStringList({"uid-1", "uid-2"}));
         QCOMPARE(out.bodies.first(), kPlain);
-        QCOMPARE(server.commands, QList<QByteArray>({"USER test", "PASS secret", "UIDL",
-                                                     "RETR 1", "RETR 2", "QUIT"}));
+        QCOMPARE(server.commands, QList<QByteArray>({"USER test", "PASS secret", "UIDL", "RETR 1",
+                                                     "RETR 2", "QUIT"}));
     }
 
     void knownMessagesAreNotFetchedAgain()
@@ -88,16 +90,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byteByByte");
         QTest::addColumn<QStringList>("uids");
 
-        const QByteArray errLine = "Subject: quoting\r\n\r\n-ERR this is text\r\n+OK so is this\r\n";
-        QTest::newRow("byte by byte")
-            << QList<ScriptedMessage>{{"u1", kPlain}, {"u2", errLine}} << true
-            << QStringList{"u1", "u2"};
+        const QByteArray errLine =
+            "Subject: quoting\r\n\r\n-ERR this is text\r\n+OK so is this\r\n";
+        QTest::newRow("byte by byte") << QList<ScriptedMessage>{{"u1", kPlain}, {"u2", errLine}}
+                                      << true << QStringList{"u1", "u2"};
         QTest::newRow("a chunk opening -ERR is message text")
             << QList<ScriptedMessage>{{"u1", "-ERR at the start\r\n\r\nbody\r\n"}} << false
             << QStringList{"u1"};
         QTest::newRow("dot-stuffed lines come back single")
-            << QList<ScriptedMessage>{{"u1", "Subject: dots\r\n\r\n.\r\n..two\r\n.x\r\n"}}
-            << false << QStringList{"u1"};
+            << QList<ScriptedMessage>{{"u1", "Subject: dots\r\n\r\n.\r\n..two\r\n.x\r\n"}} << false
+            << QStringList{"u1"};
         QTest::newRow("apostrophes in identifiers")
             << QList<ScriptedMessage>{{"it's", kPlain}, {"'; DROP", kPlain}} << false
             << QStringList{"it's", "'; DROP"};

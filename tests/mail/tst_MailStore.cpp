@@ -2,6 +2,8 @@
 #include "mail/core/MailStore.h"
 #include "platform/Clock.h"
 
+#include <QTemporaryDir>
+
 #include <QTest>
 
 using namespace zarno;
@@ -94,6 +96,35 @@ private Q_SLOTS:
         MailStore store(t.db());
         QCOMPARE(store.remove(t.user, {c, a}), 2);
         QCOMPARE(ids(store.view(t.user, {})), QList<qint64>({b}));
+    }
+
+    // The step that adds the mail table and the servers' ports keeps every
+    // user as they were, with the ports' defaults.
+    void schemaStepKeepsUsers()
+    {
+        contacts::registerSchema();
+        mail::registerSchema();
+        QTemporaryDir dir;
+        db::OpenOptions options;
+        options.create = true;
+        auto database = db::Database::open(dir.filePath(QStringLiteral("old.mdb")),
+                                           QStringLiteral("k"), options);
+        std::vector<db::Migration> before;
+        for (const db::Migration& step : shell::schemaSteps()) {
+            if (step.version < 7)
+                before.push_back(step);
+        }
+        db::runMigrations(*database, before);
+        database->exec(QStringLiteral("INSERT INTO \"User\" (Name, \"Mail server\") VALUES "
+                                      "('Old', 'pop.example.org')"));
+        QCOMPARE(db::runMigrations(*database, shell::schemaSteps()), 7);
+        const auto user = shell::UserStore(*database).find(1);
+        QVERIFY(user);
+        QCOMPARE(user->Name, QStringLiteral("Old"));
+        QCOMPARE(user->MailServer, QStringLiteral("pop.example.org"));
+        QCOMPARE(user->MailPort, 110);
+        QCOMPARE(user->SMTPPort, 25);
+        QCOMPARE(user->MailSecurity, 0);
     }
 
     void removingAUserLeavesTheirMail()

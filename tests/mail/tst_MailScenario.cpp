@@ -213,8 +213,11 @@ private Q_SLOTS:
                            {"u2", message("b@example.org", "two")}};
         logOn();
         setUpAccount(server.port());
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        // The tray's mail request opens the mailbox with a check.
+        m_main->handleLinkRequest(QStringLiteral("M2"));
+        QVERIFY(mailbox());
         QTRY_COMPARE(listed().size(), 2);
+        QVERIFY(mailbox()->isVisible());
         mailbox()->grid(0)->setRow(0);
         mailbox()->grid(0)->setRowSel(0);
         m_seam->answer(dialogs::vbNo);

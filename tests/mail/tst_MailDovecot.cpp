@@ -1,13 +1,19 @@
 // The POP3 engine against a real server: every kind of protection, a second
 // check that fetches nothing, the deletion, and certificates not trusted.
 #include "DovecotServer.h"
+#include "MailTestDb.h"
+#include "mail/Mail.h"
 #include "mail/core/Pop3Session.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace zarno::mail;
 using zarno::mail::testing::DovecotServer;
+using zarno::mail::testing::MailTestDb;
+using namespace zarno;
 
 Q_DECLARE_METATYPE(zarno::mail::Security)
 
@@ -129,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(r.uids.isEmpty());
     }
 
-    // Last: it changes the maildrop.
+    // It changes the maildrop.
     void deletionRemovesExactlyTheChosen()
     {
         const Result all = run(account(*m_server, Security::None), {});
@@ -142,7 +148,53 @@ private Q_SLOTS:
         QCOMPARE(left.uids, QStringList{all.uids.at(1)});
         QCOMPARE(left.bodies.first(), message(2));
     }
+    // The mailbox window over STARTTLS: check, check again, delete two of
+    // three on the server and in the database.
+    void mailboxWindow()
+    {
+        m_server->addMessage(QStringLiteral("1004.M1P1.test"), message(4));
+        m_server->addMessage(QStringLiteral("1005.M1P1.test"), message(5));
+        MailTestDb t;
+        dialogs::Seam seam;
+        shell::ProgramVariables& g = shell::app();
+        g.gMailServer = QStringLiteral("localhost");
+        g.gMailPort = m_server->port;
+        g.gMailSecurity = int(Security::StartTls);
+        g.gMailUserName = QStringLiteral("test");
+        g.gMailPassword = QStringLiteral("secret");
+        Mail mailbox;
+        mailbox.setExtraCaCertificates(m_server->certificates);
+        mailbox.Form_Load();
+        mailbox.Toolbar_ButtonClick(QStringLiteral("Check"));
+        FlexGrid* list = mailbox.grid(0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->rows() == 3 && list->textMatrix(0, 1).toLongLong() > 0,
+                                 20000);
+        QCOMPARE(list->textMatrix(0, 5), QStringLiteral("number 5"));
+        QCOMPARE(list->textMatrix(2, 5), QStringLiteral("number 2"));
+
+        mailbox.Toolbar_ButtonClick(QStringLiteral("Check"));
+        QTRY_VERIFY_WITH_TIMEOUT(!mailbox.downloadSession().isRunning() && list->rows() == 3,
+                                 20000);
+        QCOMPARE(t.column(QStringLiteral("SELECT count(*) FROM \"Mail messages\"")),
+                 QStringList{"3"});
+
+        list->setRow(1);
+        list->setRowSel(2);
+        seam.answer(dialogs::vbYes);
+        mailbox.Toolbar_ButtonMenuClick(QStringLiteral("Delete"));
+        QTRY_VERIFY_WITH_TIMEOUT(!seam.shown().isEmpty(), 20000);
+        QCOMPARE(seam.lastPrompt(), QStringLiteral(" 2 message(s) deleted from mail server!\r\n"
+                                                   "Delete message(s) from database?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!mailbox.downloadSession().isRunning() && list->rows() == 1,
+                                 20000);
+        QCOMPARE(list->textMatrix(0, 5), QStringLiteral("number 5"));
+        QCOMPARE(t.column(QStringLiteral("SELECT Subject2 FROM \"Mail messages\"")),
+                 QStringList{"number 5"});
+        const Result left = run(account(*m_server, Security::None), {});
+        QCOMPARE(left.bodies, QList<QByteArray>{message(5)});
+        QCOMPARE(seam.shown().size(), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestMailDovecot)
+QTEST_MAIN(TestMailDovecot)
 #include "tst_MailDovecot.moc"

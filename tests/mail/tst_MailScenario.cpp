@@ -174,6 +174,14 @@ private Q_SLOTS:
         QVERIFY(mailbox()->grid(0)->cellFontItalic(0, 0));
         QVERIFY(!mailbox()->grid(0)->cellFontItalic(1, 0));
 
+        // Today's mail is what arrived on the program clock's date.
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Today"));
+        QCOMPARE(listed().size(), 3);
+        (*m_clock)->advanceSecs(24 * 3600);
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Today"));
+        QCOMPARE(listed(), QStringList({"No mail in this view..."}));
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
+
         // The source view shows the stored message as it came.
         mailbox()->grid(0)->setRow(1);
         mailbox()->grid(0)->setRowSel(1);

@@ -1,11 +1,13 @@
 #include "shell/Main.h"
 #include "documents/DocumentsModule.h"
 #include "planner/PlannerModule.h"
+#include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
 #include "tasks/TasksModule.h"
 #include "vault/VaultModule.h"
+#include "contacts/ContactsModule.h"
 
 #include <QApplication>
 
@@ -28,6 +30,10 @@ int main(int argc, char* argv[])
     zarno::vault::registerWindows();
     zarno::installEngineWebView();
     zarno::documents::registerModule();
+    zarno::contacts::registerSchema();
+    zarno::contacts::registerWindows();
+    zarno::mail::registerSchema();
+    zarno::mail::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

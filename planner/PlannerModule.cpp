@@ -1,16 +1,22 @@
 #include "planner/PlannerModule.h"
 
+#include "planner/Anniversary.h"
+#include "planner/AnniversaryCommands.h"
+#include "planner/AnniversaryProps.h"
+#include "planner/AnniversaryStore.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerCommands.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/ReminderCheck.h"
 
 namespace zarno::planner {
 
 void registerSchema()
 {
     shell::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
+    shell::registerSchemaStep(10, QStringLiteral(":/sql/planner/010_anniversaries.sql"));
 }
 
 void registerWindows()
@@ -19,7 +25,15 @@ void registerWindows()
                                                [] { return new Calendar; });
     WindowRegistry::instance().registerFactory(QStringLiteral("EventProps"),
                                                [] { return new EventProps; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("Anniversary"),
+                                               [] { return new Anniversary; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("AnniversaryProps"),
+                                               [] { return new AnniversaryProps; });
     registerPlannerCommands();
+    registerAnniversaryCommands();
+    shell::setReminderQueries(
+        [](qint64 user) { return PlannerStore(shell::database()).hasDueNotice(user); },
+        [](qint64 user) { return AnniversaryStore(shell::database()).hasDueNotice(user); });
 }
 
 } // namespace zarno::planner

@@ -19,6 +19,7 @@
 #include "shell/core/ListGrid.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/ReminderCheck.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
@@ -270,6 +271,12 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
+        if (auto* grid = active->widget() ? active->widget()->findChild<FlexGrid*>(
+                                                QStringLiteral("Grid"), Qt::FindDirectChildrenOnly)
+                                          : nullptr) {
+            context.gridRow = grid->row();
+            context.gridRows = grid->rows();
+        }
     }
     if (const FlexGrid* grid = listGrid(context.activeWindow)) {
         context.gridRow = grid->row();
@@ -525,8 +532,7 @@ void Main::Timer_Timer()
     const QDateTime now = clock.now();
     statusPanel(QStringLiteral("Time"))->setText(now.toString(QStringLiteral("h:mm AP")));
     statusPanel(QStringLiteral("Date"))->setText(now.toString(QStringLiteral("M/d/yyyy")));
-    if (now.time().second() == 0)
-        CheckEvents();
+    CheckEvents();
     if (++m_tickCount >= 6) {
         m_tickCount = 0;
         setStatusMessage(QString());
@@ -535,10 +541,24 @@ void Main::Timer_Timer()
 
 void Main::CheckEvents()
 {
-    // The reminder check reads the current user's due notices; with nobody
-    // logged on there is nothing to check.
-    if (app().gCurrentUserID == 0)
-        return;
+    // Start-up and every tick ask; the check runs once in every minute, also
+    // when a late tick misses its second 0.
+    ReminderCheckCalls calls;
+    calls.eventsDue = eventNoticeQuery();
+    calls.anniversariesDue = anniversaryNoticeQuery();
+    calls.poke = [](const QString& text) {
+        return pokeTray(text);
+    };
+    calls.startPopup = [](qint64 user) {
+        startPopupProgram(user);
+    };
+    calls.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    calls.linkForReceiving = [] {
+        linkForReceiving();
+    };
+    runReminderCheck(m_minuteWatch.newMinute(Clock::instance().now()), app().gCurrentUserID, calls);
 }
 
 void Main::bringToFront()

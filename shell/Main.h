@@ -3,6 +3,7 @@
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
 #include "shell/core/MainFrame.h"
+#include "shell/core/ReminderCheck.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -105,6 +106,7 @@ private:
     QString m_helpFile;
     QSize m_shapeSize;
     int m_tickCount = 0;
+    MinuteWatch m_minuteWatch;
     int m_exitCode = 0;
     bool m_inResize = false;
     bool m_closing = false;

@@ -2,6 +2,7 @@
 #include "planner/PlannerModule.h"
 #include "platform/TerminationSignal.h"
 #include "tasks/TasksSchema.h"
+#include "vault/VaultModule.h"
 #include "contacts/ContactsModule.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::vault::registerSchema();
+    zarno::vault::registerWindows();
     zarno::contacts::registerSchema();
     zarno::contacts::registerWindows();
 

@@ -1,5 +1,6 @@
 // The user and what is due, read over the program's own connection.
 #include "tray/ClickLabel.h"
+#include "tray/DueLines.h"
 #include "tray/EventsLine.h"
 #include "tray/Popup.h"
 #include "tray/PopupStore.h"
@@ -8,7 +9,9 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
+#include "platform/VbFormat.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace zarno::tray {
@@ -128,26 +131,45 @@ void Popup::SubGetEvents()
     }
 }
 
-// The tasks, anniversaries and mail are read by later work; until then the
-// lines show what a user without any of them sees.
+// The task counts come with the task list's views; until then the line
+// shows what a user without tasks sees.
 void Popup::SubGetTasks()
 {
     if (m_state.gCurrentUserID < 1)
         return;
-    m_info[1]->setText(QStringLiteral("0 pending (0 today), 0 overdue, "));
+    m_info[1]->setText(tasksLine({}));
     prepareList(m_grid[1], {3400, 700});
 }
 
 void Popup::SubGetAnniversary()
 {
-    if (m_state.gCurrentUserID < 1)
+    if (m_state.gCurrentUserID < 1 || !m_store)
         return;
     if (m_state.notice.gAnniversaryState == 1)
         m_state.notice.gAnniversaryState = 0;
-    prepareList(m_grid[3], {200, 800, 3300});
+    FlexGrid* list = m_grid[3];
+    list->clearContents();
+    prepareList(list, {200, 800, 3300});
+    std::vector<AnniversaryLine> rows;
+    try {
+        rows = m_store->dueAnniversaries(m_state.gCurrentUserID);
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error loading anniversary data!"));
+        return;
+    }
     m_info[3]->setGeometry(pixels(360, 960, 3495, 255));
     m_bell->hide();
-    m_info[3]->setText(QStringLiteral("None"));
+    if (rows.empty()) {
+        m_info[3]->setText(QStringLiteral("None"));
+        return;
+    }
+    m_info[3]->setText(rows.front().description);
+    if (m_state.notice.gAnniversaryState == 0)
+        m_state.notice.gAnniversaryState = 1;
+    for (const AnniversaryLine& row : rows)
+        addListRow(list, {QString(), vb::format(row.displayDate, QStringLiteral("mm/dd/yy")),
+                          row.description});
 }
 
 // The contact addresses and the mail check come with the tray's own mail

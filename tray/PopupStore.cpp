@@ -21,6 +21,14 @@ const QString kComingEventsSql = QStringLiteral(
 const QString kDueNoticeSql =
     QStringLiteral("SELECT count(*) FROM \"Event notice Q\" WHERE UserID = :user");
 
+const QString kAnniversariesSql =
+    QStringLiteral("SELECT Description, \"Display date\" FROM \"First anniversary date Q\" "
+                   "WHERE UserLink = :user AND \"Display date flag\" = 1 "
+                   "ORDER BY \"Display date\", AnniversaryID");
+
+const QString kIncompleteTasksSql = QStringLiteral(
+    "SELECT Description, Duedays FROM \"Task incomplete list Q\" WHERE UserLink = :user");
+
 } // namespace
 
 bool EventCursor::next()
@@ -70,6 +78,46 @@ EventCursor PopupStore::comingEvents(qint64 userID, const QDateTime& from)
 int PopupStore::dueNoticeCount(qint64 userID)
 {
     return int(m_db.scalar(kDueNoticeSql, {{QStringLiteral(":user"), userID}}).toLongLong());
+}
+
+std::vector<AnniversaryLine> PopupStore::dueAnniversaries(qint64 userID)
+{
+    db::Statement query = m_db.prepare(kAnniversariesSql);
+    query.bind(QStringLiteral(":user"), userID);
+    std::vector<AnniversaryLine> rows;
+    while (query.next())
+        rows.push_back({query.text(QStringLiteral("Description")),
+                        vb::parseIsoDate(query.text(QStringLiteral("Display date")))});
+    return rows;
+}
+
+std::optional<qint64> PopupStore::taskCount(TaskCount count, qint64 userID)
+{
+    // The views' names are fixed texts of this program, never input.
+    static const QString views[] = {QStringLiteral("Task pending count Q"),
+                                    QStringLiteral("Task today count Q"),
+                                    QStringLiteral("Task overdue count Q")};
+    db::Statement query = m_db.prepare(
+        QStringLiteral("SELECT Count FROM \"%1\" WHERE UserLink = :user").arg(views[int(count)]));
+    query.bind(QStringLiteral(":user"), userID);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::vector<IncompleteTask> PopupStore::incompleteTasks(qint64 userID)
+{
+    db::Statement query = m_db.prepare(kIncompleteTasksSql);
+    query.bind(QStringLiteral(":user"), userID);
+    std::vector<IncompleteTask> rows;
+    while (query.next()) {
+        IncompleteTask task;
+        task.description = query.text(QStringLiteral("Description"));
+        if (!query.isNull(QStringLiteral("Duedays")))
+            task.dueDays = query.int64(QStringLiteral("Duedays"));
+        rows.push_back(task);
+    }
+    return rows;
 }
 
 } // namespace zarno::tray

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Everything the tray program reads from the shared database. It never
 // writes to these tables. Failures throw db::DbError.
@@ -36,6 +37,21 @@ private:
     db::Statement m_query;
 };
 
+// An anniversary to show now.
+struct AnniversaryLine {
+    QString description;
+    QDate displayDate;
+};
+
+// An incomplete task with its due days (none without a due date).
+struct IncompleteTask {
+    QString description;
+    std::optional<qint64> dueDays;
+};
+
+// The task counts the tasks line shows, by their views.
+enum class TaskCount { Pending, Today, Overdue };
+
 class PopupStore {
 public:
     explicit PopupStore(db::Database& db) : m_db(db) {}
@@ -47,6 +63,11 @@ public:
     EventCursor comingEvents(qint64 userID, const QDateTime& from);
     // The reminders due now.
     int dueNoticeCount(qint64 userID);
+    // The anniversaries whose notice runs now, earliest first.
+    std::vector<AnniversaryLine> dueAnniversaries(qint64 userID);
+    // Nothing when the count's view has no row for the user.
+    std::optional<qint64> taskCount(TaskCount count, qint64 userID);
+    std::vector<IncompleteTask> incompleteTasks(qint64 userID);
 
 private:
     db::Database& m_db;

@@ -131,14 +131,19 @@ void openPlannerAt(const QDate& day, int row)
         eventsHandler()(day, row);
 }
 
+void startPopupProgram(qint64 userID)
+{
+    QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/popup"),
+                            {popupArgument(userID)});
+}
+
 void SubStartPopup()
 {
     const QString userID = QString::number(app().gCurrentUserID);
     const bool running = pokeTray(userID);
     QCoreApplication::processEvents();
     if (!running) {
-        QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/popup"),
-                                {popupArgument(app().gCurrentUserID)});
+        startPopupProgram(app().gCurrentUserID);
         // The tray program takes a moment to listen: the link is tried again
         // until it answers or the five seconds are up.
         const QDeadlineTimer deadline(5000);

@@ -47,6 +47,9 @@ LinkRequest parseLinkRequest(const QString& text);
 void setEventsRequestHandler(std::function<void(const QDate& day, int row)> handler);
 void openPlannerAt(const QDate& day, int row);
 
+// Starts the tray program beside this one, for the user, without waiting.
+void startPopupProgram(qint64 userID);
+
 // Makes sure the tray program runs, hands it the current user and leaves the
 // link for receiving in place.
 void SubStartPopup();

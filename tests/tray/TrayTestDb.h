@@ -48,7 +48,8 @@ public:
         m_db = db::Database::open(databasePath(), settings::databasePassword(), options);
         db::runMigrations(*m_db, {{1, schemaScript("shell/core/sql/001_user.sql")},
                                   {2, schemaScript("tasks/sql/002_tasks.sql")},
-                                  {3, schemaScript("planner/sql/003_planner.sql")}});
+                                  {3, schemaScript("planner/sql/003_planner.sql")},
+                                  {10, schemaScript("planner/sql/010_anniversaries.sql")}});
     }
 
     QString folder() const { return m_dir.path(); }

@@ -1,0 +1,206 @@
+// Anniversaries as a user meets them in the real main window: add one from
+// the menu, find it in the list, open it, delete one date, delete the rest.
+#include "planner/Anniversary.h"
+#include "planner/AnniversaryProps.h"
+#include "planner/PlannerModule.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/HotKey.h"
+#include "platform/Toolbar.h"
+#include "shell/Main.h"
+#include "shell/StartUser.h"
+#include "shell/User.h"
+#include "shell/core/ChildWindow.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/UserStore.h"
+#include "shell/core/WindowManager.h"
+#include "tasks/TasksSchema.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zarno;
+using namespace zarno::planner;
+
+namespace {
+const QDate kToday(2004, 2, 10);
+}
+
+class TestAnniversaryScenario : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<dialogs::Seam> m_seam;
+    std::unique_ptr<ScopedMockClock> m_clock;
+    std::unique_ptr<shell::Main> m_main;
+
+    Anniversary* list() const
+    {
+        return qobject_cast<Anniversary*>(shell::findChildWindow(QStringLiteral("Anniversary")));
+    }
+    AnniversaryProps* editor() const
+    {
+        return qobject_cast<AnniversaryProps*>(
+            shell::findChildWindow(QStringLiteral("AnniversaryProps")));
+    }
+    QStringList listed() const
+    {
+        QStringList rows;
+        for (int row = 0; row < list()->Grid()->rows(); ++row)
+            rows << list()->Grid()->textMatrix(row, 2) + u' ' + list()->Grid()->textMatrix(row, 3);
+        return rows;
+    }
+    int storedDates() const
+    {
+        return shell::database()
+            .scalar(QStringLiteral("SELECT count(*) FROM \"Anniversary dates\""))
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
+        tasks::registerSchema();
+        planner::registerSchema();
+        planner::registerWindows();
+        m_seam = std::make_unique<dialogs::Seam>();
+        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kToday, QTime(7, 0)));
+        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
+        QVERIFY(m_main->MDIForm_Load());
+        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        logon->SubLoadUserList();
+        logon->selectIndex(0);
+        shell::SubStartUser();
+        QVERIFY(m_main->toolbar()->isButtonEnabled(7));
+    }
+    void cleanupTestCase()
+    {
+        m_main.reset();
+        shell::setDatabase(nullptr);
+    }
+
+    void addFromTheMenu()
+    {
+        m_seam->clear();
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Add anniversary")));
+        QVERIFY(editor());
+        QTRY_VERIFY(editor()->isVisible());
+        QCOMPARE(editor()->TextInp(0)->text(), QStringLiteral("New anniversary"));
+        QVERIFY(editor()->DatePick(0)->isVisibleTo(editor()));
+        QCOMPARE(editor()->DatePick(0)->date(), kToday);
+        editor()->TextInp(0)->setText(QStringLiteral("Wedding"));
+        editor()->DatePick(0)->setDate(QDate(2004, 2, 14));
+        editor()->Combo(1)->setCurrentIndex(3);
+        editor()->DatePick(1)->setDate(QDate(2008, 2, 14));
+        editor()->TextInp(1)->setText(QStringLiteral("2"));
+        editor()->Combo(0)->setCurrentIndex(1);
+        editor()->Combo_Click(0);
+        QCOMPARE(editor()->NotifyDate(1)->text(), QStringLiteral("(Sat) Jan/31/2004"));
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(storedDates(), 5);
+        // The editor stays on the first date; the list waits on its month.
+        QCOMPARE(editor()->NotifyDate(2)->text(), QStringLiteral("(Sat) Feb-14-2004"));
+        QCOMPARE(editor()->NotifyDate(0)->text(), QStringLiteral("(Sat) Feb-14-2004"));
+        QCOMPARE(editor()->DatePick(1)->date(), QDate(2008, 2, 14));
+        QVERIFY(editor()->toolbar()->isButtonEnabled(2));
+        QCOMPARE(shell::app().gAnniversaryListMode, 1);
+        QVERIFY(m_seam->shown().isEmpty());
+        QVERIFY(list());
+    }
+
+    void theListOpensOnThatMonth()
+    {
+        m_main->handleLinkRequest(QStringLiteral("M3"));
+        QTRY_VERIFY(list()->isVisible());
+        QVERIFY(!shell::FormIsLoaded(QStringLiteral("AnniversaryProps")));
+        QCOMPARE(list()->Listing()->currentText(), QStringLiteral("February"));
+        QCOMPARE(listed(), QStringList{"(Sat) Feb/14/04 Wedding"});
+        // A year's list shows the same occurrence, and another user's never.
+        list()->Listing()->setCurrentIndex(2);
+        list()->Listing_Click();
+        QCOMPARE(listed(), QStringList{"(Sat) Feb/14/04 Wedding"});
+    }
+
+    void deleteOneDateFromTheEditor()
+    {
+        list()->Grid()->setRow(0);
+        list()->Grid_DblClick();
+        QVERIFY(editor());
+        QCOMPARE(editor()->TextInp(0)->text(), QStringLiteral("Wedding"));
+        m_seam->answer(dialogs::vbNo);
+        editor()->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete Wedding"));
+        QCOMPARE(storedDates(), 5);
+        QVERIFY(editor());
+
+        m_seam->answer(dialogs::vbYes);
+        editor()->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(storedDates(), 4);
+        QVERIFY(!shell::FormIsLoaded(QStringLiteral("AnniversaryProps")));
+        QVERIFY(listed().isEmpty());
+    }
+
+    void aFailedSaveKeepsWhatWasTyped()
+    {
+        list()->Listing()->setCurrentIndex(3);
+        list()->Listing_Click();
+        QCOMPARE(listed().size(), 4);
+        list()->Grid()->setRow(0);
+        list()->Grid_DblClick();
+        editor()->TextInp(0)->setText(QStringLiteral("Silver wedding"));
+        editor()->TextInp(1)->setText(QStringLiteral("soon"));
+        m_seam->clear();
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(
+            m_seam->lastPrompt().startsWith(QStringLiteral("Error adding dates to anniversary!")));
+        QCOMPARE(editor()->TextInp(0)->text(), QStringLiteral("Silver wedding"));
+        QCOMPARE(shell::database()
+                     .scalar(QStringLiteral("SELECT Description FROM Anniversaries"))
+                     .toString(),
+                 QStringLiteral("Wedding"));
+        shell::SubShowChildWindow(list(), false, false);
+    }
+
+    void deleteTheRestFromTheMenu()
+    {
+        list()->Grid()->setRow(1);
+        m_seam->answer(dialogs::vbNo);
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete anniversary")));
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete all occurances of Wedding"));
+        QCOMPARE(storedDates(), 4);
+        m_seam->answer(dialogs::vbYes);
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete anniversary")));
+        QCOMPARE(storedDates(), 0);
+        QVERIFY(listed().isEmpty());
+    }
+
+    void anOccurrenceGoneMeanwhileIsNotWritten()
+    {
+        auto& g = shell::app();
+        g.gCurrentAnniversaryID = 99;
+        g.gCurrentAnniversaryDatesID = 99;
+        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("AnniversaryProps")), false,
+                                  true);
+        QVERIFY(!editor()->TextInp(0)->isEnabled());
+        m_seam->clear();
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding anniversary record!"));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Data read error"));
+        QCOMPARE(
+            shell::database().scalar(QStringLiteral("SELECT count(*) FROM Anniversaries")).toInt(),
+            0);
+    }
+};
+
+QTEST_MAIN(TestAnniversaryScenario)
+#include "tst_AnniversaryScenario.moc"

@@ -182,10 +182,6 @@ void Calendar::SubGoToCurrentTime()
     g.gPlannerTopRow = m_timegrid->topRow();
 }
 
-void Calendar::SubLoadMyCities() {}
-
-void Calendar::SubCalcMyCitiesTime() {}
-
 // ---- Handlers ----
 
 void Calendar::Form_KeyDown(int keyCode)
@@ -250,21 +246,15 @@ void Calendar::Timegrid_MouseMove()
     setStatusHint(selectionHint(std::abs(m_timegrid->rowSel() - m_timegrid->row()) + 1));
 }
 
-void Calendar::Timepanel_DragDrop()
+void Calendar::Timepanel_DragDrop(const shell::DraggedTask& task)
 {
     auto& g = app();
     g.gSelectedPlannerID = 0;
     g.gSelectedElementID = 0;
     int none = 0;
     SubSetSelectedEvent(none);
-    // The dragged task is the task list's current row.
-    if (QWidget* tasks = WindowRegistry::instance().find(QStringLiteral("Tasks"))) {
-        if (auto* grid = tasks->findChild<FlexGrid*>(QStringLiteral("Grid"))) {
-            const int row = grid->row();
-            g.gDragTaskID = qint64(grid->textMatrix(row, 0).toFloat());
-            g.gDragTaskText = grid->textMatrix(row, 3);
-        }
-    }
+    g.gDragTaskID = task.taskId;
+    g.gDragTaskText = task.description;
     if (shell::ChildWindow* editor = shell::loadChild(QStringLiteral("EventProps")))
         shell::SubShowChildWindow(editor, false, false);
 }
@@ -287,7 +277,8 @@ void Calendar::Timer_Timer()
     const QString text = vb::format(now, QStringLiteral("hh:mm:ss Am/Pm"));
     m_lblTime[0]->setText(text);
     m_lblTime[1]->setText(text);
-    if (now.time().second() == 0)
+    // Once in every minute, also when a late tick has missed its second 0.
+    if (QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())) != m_citiesMinute)
         SubCalcMyCitiesTime();
 }
 

@@ -12,8 +12,12 @@
 #include "platform/WindowRegistry.h"
 #include "shell/MainRules.h"
 #include "shell/MainToolbar.h"
+#include "shell/MaintenanceLaunch.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/UserPrefs.h"
+#include "shell/ProgramCommands.h"
+#include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ListGrid.h"
@@ -23,11 +27,11 @@
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
+#include "shell/core/WindowCalls.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +42,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zarno::shell {
 
@@ -78,7 +83,9 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
+    // The panels sit along the bottom of the client area, under the child
+    // windows.
+    auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_mdiArea = new QMdiArea(central);
@@ -108,6 +115,9 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
+    registerMaintenanceCommands();
+    registerUserPrefs();
+    registerProgramCommands();
 }
 
 Main::~Main()
@@ -278,6 +288,10 @@ void Main::Toolbar_ButtonDropDown(int button)
             context.gridRows = grid->rows();
         }
     }
+    if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
+        context.gridRow = grid->row;
+        context.gridRows = grid->rows;
+    }
     if (const FlexGrid* grid = listGrid(context.activeWindow)) {
         context.gridRow = grid->row();
         context.gridRows = grid->rows();
@@ -303,9 +317,21 @@ void Main::disableUnavailable()
         *m_toolbar,
         [this, &registry](int button) {
             const QString key = m_toolbar->buttonKey(button);
-            return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key));
+            // A button whose window is not built yet still opens its menu
+            // when an entry of it has a command.
+            return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key)) ||
+                   menuHasCommand(button);
         },
         [](const QString& entry) { return hasMenuCommand(entry); });
+}
+
+bool Main::menuHasCommand(int button) const
+{
+    for (int e = 1; e <= m_toolbar->menuEntryCount(button); ++e) {
+        if (hasMenuCommand(Toolbar::entryKey(m_toolbar->menuEntry(button, e))))
+            return true;
+    }
+    return false;
 }
 
 DdeClient* Main::ddeLink() const
@@ -335,7 +361,9 @@ void Main::DDELink_Change()
         SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
         break;
     case LinkRequest::OpenMail:
-        SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
+        // The mailbox opens with a mail check where the mail subsystem is in.
+        if (!runMenuCommand(QStringLiteral("Check mail")))
+            SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
         break;
     case LinkRequest::OpenAnniversaries:
         SubShowChildWindow(loadChild(QStringLiteral("Anniversary")), false, false);
@@ -473,6 +501,8 @@ void Main::MDIForm_Resize()
     // The shape follows the size the rule gave, not the one it found.
     applyRoundedShape();
     // The panels lay themselves out inside the central area.
+    if (m_browserPanel->isVisible())
+        browserPanelFormat();
     m_inResize = false;
 }
 

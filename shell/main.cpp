@@ -1,7 +1,11 @@
 #include "shell/Main.h"
+#include "documents/DocumentsModule.h"
 #include "planner/PlannerModule.h"
+#include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
+#include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
+#include "tasks/TasksModule.h"
 #include "vault/VaultModule.h"
 #include "contacts/ContactsModule.h"
 
@@ -13,6 +17,7 @@ int main(int argc, char* argv[])
     // the X11 platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    zarno::prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -20,10 +25,15 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::tasks::registerWindows();
     zarno::vault::registerSchema();
     zarno::vault::registerWindows();
+    zarno::installEngineWebView();
+    zarno::documents::registerModule();
     zarno::contacts::registerSchema();
     zarno::contacts::registerWindows();
+    zarno::mail::registerSchema();
+    zarno::mail::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

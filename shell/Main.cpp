@@ -20,7 +20,6 @@
 #include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
-#include "shell/core/ListGrid.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/ReminderCheck.h"
@@ -281,9 +280,10 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
-        if (auto* grid = active->widget() ? active->widget()->findChild<FlexGrid*>(
-                                                QStringLiteral("Grid"), Qt::FindDirectChildrenOnly)
-                                          : nullptr) {
+        // A list window's own grid is the one named "Grid".
+        if (auto* grid = active->widget()
+                             ? active->widget()->findChild<FlexGrid*>(QStringLiteral("Grid"))
+                             : nullptr) {
             context.gridRow = grid->row();
             context.gridRows = grid->rows();
         }
@@ -291,10 +291,6 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
         context.gridRow = grid->row;
         context.gridRows = grid->rows;
-    }
-    if (const FlexGrid* grid = listGrid(context.activeWindow)) {
-        context.gridRow = grid->row();
-        context.gridRows = grid->rows();
     }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();

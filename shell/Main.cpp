@@ -140,6 +140,11 @@ void Main::buildStatusBar()
         panel->installEventFilter(this);
     }
     bar->setMouseTracking(true);
+    // A slim bar: the short layout leaves the child windows all the rest.
+    QFont panelFont = bar->font();
+    panelFont.setPixelSize(10);
+    bar->setFont(panelFont);
+    bar->setFixedHeight(QFontMetrics(panelFont).height() + 2);
 }
 
 QLabel* Main::statusPanel(const QString& key) const

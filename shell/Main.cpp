@@ -19,6 +19,7 @@
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
+#include "shell/core/Logon.h"
 #include "shell/core/WindowManager.h"
 
 #include <QApplication>
@@ -241,8 +242,11 @@ void Main::Toolbar_ButtonClick(int button)
 {
     const QString key = m_toolbar->buttonKey(button);
     if (key == QLatin1String("Users")) {
+        // Only a shown panel has a second-window layout to leave: without
+        // one, leaving it would move the window to a position never saved.
+        const bool panelShown = panelsVisible();
         hidePanels();
-        if (app().gWindow2)
+        if (app().gWindow2 && panelShown)
             SubEnd2ndWindow();
         app().gWindow2 = false;
         SubCloseAllWindows();
@@ -489,9 +493,13 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
     const bool onStatusBar =
         watched == statusBar() || (watched && watched->parent() == statusBar());
     if (onStatusBar && statusBar()->isEnabled()) {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Taken here: a press on a panel would otherwise reach the bar
+            // too and switch the layout back.
             StatusBar_MouseDown(static_cast<QMouseEvent*>(event)->button());
-        else if (event->type() == QEvent::MouseMove)
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove)
             StatusBar_MouseMove();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -508,7 +516,8 @@ void Main::StatusBar_MouseDown(Qt::MouseButton button)
         g.gStretch = !g.gStretch;
     else if (button == Qt::RightButton)
         g.gWindow2 = !g.gWindow2;
-    MDIForm_Resize();
+    // Reopening the second window lays every window out by the new setting.
+    SubShowWindow2();
 }
 
 void Main::StatusBar_MouseMove()

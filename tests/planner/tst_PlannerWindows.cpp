@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
+#include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
@@ -17,6 +18,7 @@
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
 #include "shell/core/UserStore.h"
 #include "shell/core/WindowManager.h"
 #include "tasks/TasksSchema.h"
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +64,12 @@ bool wholeShown(const QWidget* w, const QWidget* clip)
 {
     return shownRect(w, clip).size() == w->size();
 }
+
+// The task list stands for the second list window.
+class TasksStub : public shell::ChildWindow {
+public:
+    TasksStub() : ChildWindow(QStringLiteral("Tasks"), Kind::List) {}
+};
 
 struct Event {
     qint64 plannerID;
@@ -149,6 +159,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        WindowRegistry::instance().registerFactory(QStringLiteral("Tasks"),
+                                                   [] { return new TasksStub; });
         qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         tasks::registerSchema();
         planner::registerSchema();
@@ -226,6 +238,60 @@ private Q_SLOTS:
         QCOMPARE(shell::app().gDragTaskID, 7);
         shell::app().gDragTaskID = 0;
         shell::SubShowChildWindow(editor(), true, false);
+    }
+
+    void statusBarClicksToggleOnceAndKeepTheFrameOnScreen()
+    {
+        setLayout(false, false);
+        QStatusBar* bar = m_main->statusBar();
+        const QRect screen = m_main->screen()->availableGeometry();
+        const auto onScreen = [&] { return screen.contains(m_main->frameGeometry()); };
+
+        QTest::mouseClick(m_main->statusPanel(QStringLiteral("Msg")), Qt::LeftButton);
+        QVERIFY(shell::app().gStretch);
+        QTRY_COMPARE(m_main->frameGeometry().height(), screen.height());
+        QVERIFY(onScreen());
+        // The second window is reopened below the planner, which stays.
+        QTRY_VERIFY(shell::FormIsLoaded(QStringLiteral("Tasks")));
+        QVERIFY(calendar()->isVisible());
+
+        QPoint free;
+        for (int x = bar->width() - 1; x >= 0 && free.isNull(); --x) {
+            if (!bar->childAt(x, bar->height() / 2))
+                free = QPoint(x, bar->height() / 2);
+        }
+        QLabel* time = m_main->statusPanel(QStringLiteral("Time"));
+        QTest::mouseClick(time, Qt::RightButton);
+        QVERIFY(shell::app().gWindow2);
+        QVERIFY(shell::app().gStretch);
+        QTRY_COMPARE(m_main->frameGeometry().width(), twips::toPixels(11700, 15));
+        QVERIFY(onScreen());
+        if (!free.isNull()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, free);
+            QVERIFY(!shell::app().gStretch);
+            QTRY_COMPARE(m_main->frameGeometry().height(), twips::toPixels(3495, 15));
+            QVERIFY(onScreen());
+        }
+        setLayout(false, false);
+    }
+
+    void twoWindowUserComesBackWhereTheyWere()
+    {
+        setLayout(false, true);
+        m_main->setFrameTopLeftTwips(1500, 1200);
+        const QPoint moved = m_main->pos();
+        QVERIFY(m_main->toolbar()->button(1)->isEnabled());
+        m_seam->answer(dialogs::vbNo);
+        QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton,
+                          {}, QPoint(4, 4));
+        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        QVERIFY(logon);
+        QCOMPARE(shell::app().gMain2ndTop, 0);
+        logon->selectIndex(0);
+        shell::SubStartUser();
+        QTRY_VERIFY(calendar() && calendar()->isVisible());
+        QCOMPARE(m_main->pos(), moved);
+        setLayout(false, false);
     }
 
     void everyControlShows_data()

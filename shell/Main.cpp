@@ -26,7 +26,10 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
+
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -167,9 +170,21 @@ bool Main::MDIForm_Load()
     g.gCommandLine = args.join(QLatin1Char(' '));
     g.gPasswordAccepted = false;
 
-    // One ZARNO per data folder. The folder is made here on the first run,
-    // which is also the only start that may create the database.
-    const bool firstRun = DataFolder::prepare();
+    // Every file of the program is its user's alone from the moment it is
+    // made.
+    ::umask(077);
+    // A folder that cannot be made, or one that holds neither a database
+    // nor an unfinished creation, cannot be opened: the marker is looked
+    // for first, since it goes only once the database is in place.
+    const QString marker = DataFolder::creationMarkerPath();
+    if (!DataFolder::prepare() ||
+        (!QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath()))) {
+        SubShowOpenFailure();
+        SubCloseAllWindows();
+        endProgram(1);
+        return false;
+    }
+    // One ZARNO per data folder.
     m_instanceLock =
         std::make_unique<InstanceLock>(DataFolder::filePath(QStringLiteral("ZARNO.lock")));
     if (!m_instanceLock->tryLock()) {
@@ -179,6 +194,9 @@ bool Main::MDIForm_Load()
         endProgram(1);
         return false;
     }
+    // Decided under the lock: the start that holds it finishes a creation
+    // that an earlier or a simultaneous start left unfinished.
+    const bool firstRun = QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath());
 
     SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
     g.gPlannerDate.reset();
@@ -201,6 +219,7 @@ bool Main::MDIForm_Load()
         endProgram(1);
         return false;
     }
+    QFile::remove(marker);
 
     show();
     QCoreApplication::processEvents();

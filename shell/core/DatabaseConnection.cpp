@@ -96,11 +96,16 @@ bool SubOpenDatabase(bool createIfNew)
         connection() = std::move(db);
         return true;
     } catch (const db::DbError&) {
-        // Whatever the cause, the user is told the same.
-        dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
-                        QStringLiteral("Data access error"));
+        SubShowOpenFailure();
         return false;
     }
+}
+
+void SubShowOpenFailure()
+{
+    // Whatever the cause, the user is told the same.
+    dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
+                    QStringLiteral("Data access error"));
 }
 
 } // namespace zarno::shell

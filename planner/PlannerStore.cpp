@@ -336,6 +336,14 @@ qint64 PlannerStore::insertOccurrences(qint64 plannerID, const std::vector<QDate
     return firstID;
 }
 
+bool PlannerStore::eventExists(qint64 plannerID)
+{
+    return m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Planner root\" "
+                                      "WHERE PlannerID = :id)"),
+                       {{QStringLiteral(":id"), plannerID}})
+               .toInt() != 0;
+}
+
 bool PlannerStore::deleteEvent(qint64 plannerID)
 {
     // The occurrences go with the root, by the cascading delete.

@@ -117,6 +117,7 @@ public:
     std::optional<FirstLast> firstLast(qint64 plannerID);
     // Throws EventSaveError; a failed save writes nothing.
     EventSaveResult saveEvent(const EventSave& save);
+    bool eventExists(qint64 plannerID);
     // False when the event is gone already.
     bool deleteEvent(qint64 plannerID);
     bool hasDueNotice(qint64 userID);

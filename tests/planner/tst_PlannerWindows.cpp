@@ -281,7 +281,6 @@ private Q_SLOTS:
         m_main->setFrameTopLeftTwips(1500, 1200);
         const QPoint moved = m_main->pos();
         QVERIFY(m_main->toolbar()->button(1)->isEnabled());
-        m_seam->answer(dialogs::vbNo);
         QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton,
                           {}, QPoint(4, 4));
         auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
@@ -292,6 +291,44 @@ private Q_SLOTS:
         QTRY_VERIFY(calendar() && calendar()->isVisible());
         QCOMPARE(m_main->pos(), moved);
         setLayout(false, false);
+    }
+
+    void deleteFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lookup fails")
+            << "ALTER TABLE \"Planner root\" RENAME TO \"Planner root away\""
+            << "ALTER TABLE \"Planner root away\" RENAME TO \"Planner root\""
+            << "Error locating event record!";
+        QTest::newRow("record gone") << "DELETE FROM main.\"Planner root\"" << QString()
+                                     << "Error binding event record!";
+        QTest::newRow("delete refused")
+            << "CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"Planner root\" "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+            << "DROP TRIGGER temp.refuse" << "Error deleting event!";
+    }
+    void deleteFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, undo);
+        QFETCH(QString, message);
+        setLayout(false, false);
+        shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+        addEvent(QStringLiteral("Gamma"), kMonday);
+        int none = 0;
+        calendar()->SubLoadPlanner(none);
+        calendar()->LbLEvent_Click(labelOf(QStringLiteral("Gamma")));
+        shell::database().exec(fault);
+        m_seam->clear();
+        m_seam->answer(dialogs::vbYes);
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
+        if (!undo.isEmpty())
+            shell::database().exec(undo);
+        QCOMPARE(m_seam->shown().size(), 2);
+        QVERIFY2(m_seam->shown().at(1).prompt.startsWith(message),
+                 qPrintable(m_seam->shown().at(1).prompt));
     }
 
     void everyControlShows_data()

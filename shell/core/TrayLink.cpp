@@ -105,8 +105,10 @@ LinkRequest parseLinkRequest(const QString& text)
     request.kind = LinkRequest::OpenEvents;
     // "M0", the day as mm/dd/yyyy, the row as three digits; anything else
     // only opens the planner.
-    static const QRegularExpression form(
-        QStringLiteral("^M0(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)(\\d\\d\\d)$"));
+    // Anchored at both ends of the whole text: "$" alone lets a final
+    // newline through.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("M0([0-9]{2})/([0-9]{2})/([0-9]{4})([0-9]{3})")));
     const auto match = form.match(text);
     if (!match.hasMatch())
         return request;

@@ -67,6 +67,9 @@ private Q_SLOTS:
         QTest::newRow("row missing") << "M012/08/2026" << R{R::OpenEvents, {}, 0};
         QTest::newRow("day not month first") << "M02026-12-08096" << R{R::OpenEvents, {}, 0};
         QTest::newRow("trailing text") << "M012/08/2026096x" << R{R::OpenEvents, {}, 0};
+        QTest::newRow("trailing newline") << "M003/16/2026096\n" << R{R::OpenEvents, {}, 0};
+        QTest::newRow("digits of another script")
+            << QString::fromUtf8("M012/08/2026\u0660\u0669\u0666") << R{R::OpenEvents, {}, 0};
         QTest::newRow("tasks") << "M1" << R{R::OpenTasks, {}, 0};
         QTest::newRow("mail") << "M2" << R{R::OpenMail, {}, 0};
         QTest::newRow("anniversaries") << "M3" << R{R::OpenAnniversaries, {}, 0};

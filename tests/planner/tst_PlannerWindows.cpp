@@ -7,6 +7,7 @@
 #include "planner/PlannerStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
@@ -23,6 +24,7 @@
 #include "shell/core/WindowManager.h"
 #include "tasks/TasksSchema.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -291,6 +293,27 @@ private Q_SLOTS:
         QTRY_VERIFY(calendar() && calendar()->isVisible());
         QCOMPARE(m_main->pos(), moved);
         setLayout(false, false);
+    }
+
+    // However few of its moves the grid saw, a drag selects from the row
+    // it began on to the row it ended on, as a click and a Shift+click do.
+    void dragSelectsFromPressToRelease()
+    {
+        setLayout(true, false);
+        FlexGrid* grid = calendar()->Timegrid();
+        grid->setTopRow(90);
+        QWidget* viewport = grid->viewport();
+        const auto at = [&](int row) {
+            return grid->visualRect(grid->model()->index(row, 0)).center();
+        };
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(96));
+        QMouseEvent move(QEvent::MouseMove, at(103), viewport->mapToGlobal(at(103)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(114));
+        QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
+        QCOMPARE(shell::app().gSelectionEnd, QTime(9, 30));
+        QCOMPARE(std::abs(grid->rowSel() - grid->row()) + 1, 19);
     }
 
     void deleteFailures_data()

@@ -8,6 +8,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QAbstractEventDispatcher>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -656,8 +658,14 @@ bool DdeClient::waitFor(bool (DdeClient::*done)() const)
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(m_timeoutMs);
     m_wait = &loop;
-    while (!(this->*done)() && deadline.isActive())
-        loop.exec();
+    while (!(this->*done)() && deadline.isActive()) {
+        // Once the program is ending, event loops return at once without
+        // looking at anything; the wait then takes the events itself, or
+        // neither the reply nor the deadline would ever be seen.
+        if (loop.exec() < 0)
+            QThread::currentThread()->eventDispatcher()->processEvents(
+                QEventLoop::WaitForMoreEvents);
+    }
     m_wait = nullptr;
     // Texts that came during the wait are handed on once it is over.
     if (!m_arrived.isEmpty())

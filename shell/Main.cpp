@@ -240,7 +240,9 @@ bool Main::MDIForm_Load()
     }
 
     CheckEvents();
-    return true;
+    // A close that came while start-up waited on the tray program ended
+    // the program before its event loop ran; the end still holds.
+    return !programEnding();
 }
 
 void Main::endProgram(int code)

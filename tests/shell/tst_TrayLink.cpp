@@ -8,12 +8,14 @@
 #include "shell/Main.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 
 #include "StubList.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zarno;
 using namespace zarno::shell;
@@ -162,6 +164,23 @@ private Q_SLOTS:
             if (w != &main)
                 WindowRegistry::unload(w);
         }
+    }
+
+    // The main window closed while the tray program was still coming up:
+    // the close could not tell it then, so it is told once it answers.
+    void closeDuringTheTraysStartReachesIt()
+    {
+        app().gCurrentUserID = 42;
+        app().gCloseClient = true;
+        QTimer::singleShot(0, this, [] { EndProgram(0); });
+        QTimer::singleShot(300, this, [this] {
+            startTray();
+            m_tray->setText(kDdeReady);
+        });
+        SubStartPopup();
+        clearProgramEnding();
+        QTRY_COMPARE(m_poked, QStringList{kDdeQuit});
+        QVERIFY(m_seam->shown().isEmpty());
     }
 
     void eventsRequestOpensThePlannerAtTheDay()

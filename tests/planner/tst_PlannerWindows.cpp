@@ -1,6 +1,8 @@
 // The planner's windows inside the real main window: what the event editor
 // saves when the planner's selection moves, and whether every control a
 // user needs shows inside the main window in each layout.
+#include "LoggedOnPlanner.h"
+
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerModule.h"
@@ -83,19 +85,12 @@ struct Event {
 class TestPlannerWindows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
+    std::unique_ptr<testing::LoggedOnPlanner> m_app;
+    shell::Main* m_main = nullptr;
+    dialogs::Seam* m_seam = nullptr;
 
-    Calendar* calendar() const
-    {
-        return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
-    }
-    EventProps* editor() const
-    {
-        return qobject_cast<EventProps*>(shell::findChildWindow(QStringLiteral("EventProps")));
-    }
+    Calendar* calendar() const { return m_app->calendar(); }
+    EventProps* editor() const { return m_app->editor(); }
     QWidget* clientArea() const { return m_main->findChild<QMdiArea*>()->viewport(); }
 
     // A daily event from kMonday to last, 10:00 to 11:00.
@@ -163,28 +158,14 @@ private Q_SLOTS:
     {
         WindowRegistry::instance().registerFactory(QStringLiteral("Tasks"),
                                                    [] { return new TasksStub; });
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-        tasks::registerSchema();
-        planner::registerSchema();
-        planner::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(calendar());
+        m_app = std::make_unique<testing::LoggedOnPlanner>(QDateTime(kMonday, QTime(9, 0)));
+        m_main = &m_app->main();
+        m_seam = &m_app->seam();
+        QVERIFY(m_app->logOn());
         QTRY_VERIFY(calendar()->isVisible());
     }
 
-    void cleanupTestCase()
-    {
-        m_main.reset();
-        shell::setDatabase(nullptr);
-    }
+    void cleanupTestCase() { m_app.reset(); }
 
     void editorSavesTheEventItLoaded()
     {

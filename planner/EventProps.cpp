@@ -99,7 +99,9 @@ EventProps::EventProps(QWidget* parent)
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     form->addRow(grid);
-    auto label = [this](const QString& caption) { return new QLabel(caption, this); };
+    auto label = [this](const QString& caption) {
+        return new QLabel(caption, this);
+    };
     auto pair = [this](QWidget* a, QWidget* b) {
         auto* box = new QWidget(this);
         auto* h = new QHBoxLayout(box);

@@ -170,8 +170,7 @@ QStringList saveFailureMessages(SeriesEffect effect, SaveStep step)
     return {adding};
 }
 
-bool PlannerStore::leadFits(double lead, const QString& unit, const QDate& first,
-                            const QDate& last)
+bool PlannerStore::leadFits(double lead, const QString& unit, const QDate& first, const QDate& last)
 {
     if (lead == 0)
         return true;
@@ -235,15 +234,15 @@ EventSaveResult PlannerStore::writeEvent(const EventSave& save, SeriesEffect& ef
         const QDate storedLast = save.storedLastDate.isValid() ? save.storedLastDate : span->Last;
         change = seriesChange(interval, false, storedLast, save.newLastDate);
     }
-    effect = change.trimAfter      ? SeriesEffect::Trims
+    effect = change.trimAfter       ? SeriesEffect::Trims
              : change.added.empty() ? SeriesEffect::Nothing
                                     : SeriesEffect::Adds;
     const std::optional<double> lead = readLeadValue(save.alarmLeadValue);
     if (!lead)
         throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"));
     // A notice that cannot be computed would never come.
-    const QDate last = change.added.empty() ? save.newLastDate
-                                            : std::max(save.newLastDate, change.added.back());
+    const QDate last =
+        change.added.empty() ? save.newLastDate : std::max(save.newLastDate, change.added.back());
     if (!leadFits(*lead, unit, std::min(first, last), std::max(first, last)))
         throw db::DbError(kErrOverflow, QStringLiteral("Overflow"));
 

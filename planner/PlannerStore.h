@@ -3,9 +3,9 @@
 #include "platform/Database.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "platform/DdeLink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -8,13 +9,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QAbstractEventDispatcher>
 #include <QThread>
 #include <QTimer>
 
 #include <cerrno>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,8 +59,8 @@ QString privateTempFolder()
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return {};
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0)
         return {};
     return path;
 }

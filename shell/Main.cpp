@@ -15,21 +15,20 @@
 #include "shell/User.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/Logon.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
-#include "shell/core/Logon.h"
 #include "shell/core/WindowManager.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 
-#include <sys/stat.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -39,6 +38,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <sys/stat.h>
 
 namespace zarno::shell {
 
@@ -196,7 +196,8 @@ bool Main::MDIForm_Load()
     }
     // Decided under the lock: the start that holds it finishes a creation
     // that an earlier or a simultaneous start left unfinished.
-    const bool firstRun = QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath());
+    const bool firstRun =
+        QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath());
 
     SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
     g.gPlannerDate.reset();

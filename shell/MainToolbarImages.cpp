@@ -39,9 +39,9 @@ void ensureIconTheme()
     // Some platforms (the offscreen one among them) look nowhere but in
     // the program's own resources.
     QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& dir : QStandardPaths::locateAll(
-             QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-             QStandardPaths::LocateDirectory)) {
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
         if (!paths.contains(dir))
             paths.append(dir);
     }
@@ -77,10 +77,10 @@ void applyMainToolbarLook(Toolbar& toolbar)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         // The style's own margins would leave room for five buttons only.
         const QFontMetrics metrics(caption);
-        const int arrow = button->popupMode() == QToolButton::MenuButtonPopup
-                              ? button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator,
-                                                             nullptr, button)
-                              : 0;
+        const int arrow =
+            button->popupMode() == QToolButton::MenuButtonPopup
+                ? button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button)
+                : 0;
         const int text = metrics.horizontalAdvance(QString(button->text()).remove(u'&'));
         button->setFixedSize(std::max(text, toolbar.iconSize().width()) + 6 + arrow,
                              toolbar.iconSize().height() + metrics.height() + 5);

@@ -42,7 +42,8 @@ void ChildWindow::embed()
     m_subWindow->setObjectName(objectName() + QStringLiteral("Frame"));
     m_subWindow->setContentsMargins(1, 1, 1, 1);
     m_subWindow->setStyleSheet(
-        QStringLiteral("QMdiSubWindow#%1 { border: 1px solid palette(mid); }").arg(m_subWindow->objectName()));
+        QStringLiteral("QMdiSubWindow#%1 { border: 1px solid palette(mid); }")
+            .arg(m_subWindow->objectName()));
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_subWindow->setWindowTitle(windowTitle());
     connect(this, &QWidget::windowTitleChanged, m_subWindow, &QWidget::setWindowTitle);
@@ -98,7 +99,8 @@ void ChildWindow::showChild(bool raise)
 void ChildWindow::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes a property window the way the manager closes it.
-    if (m_kind == Kind::Prop && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (m_kind == Kind::Prop && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
         SubShowChildWindow(this, true, false);
         return;
     }

@@ -263,8 +263,7 @@ void tst_PlannerStore::refusedSave_data()
     QTest::newRow("lead of 1e15 minutes")
         << "1e15" << 0 << extend << QString() << kErrOverflow << extending;
     QTest::newRow("lead of twenty digits")
-        << "99999999999999999999" << 0 << same << QString() << kErrOverflow
-        << QStringList{adding};
+        << "99999999999999999999" << 0 << same << QString() << kErrOverflow << QStringList{adding};
     QTest::newRow("repeat out of range")
         << "5" << 4 << extend << QString() << kErrInvalidCall << QStringList{adding};
     QTest::newRow("span too long") << "5" << 0 << QDate(2004, 3, 3).addDays(32768) << QString()

@@ -118,8 +118,8 @@ private:
             "WHERE r.PlannerID = :id ORDER BY d.\"Planner date\""));
         q.bind(QStringLiteral(":id"), plannerID);
         while (q.next())
-            rows << QStringList{q.value(0).toString(), q.value(1).toString(),
-                                q.value(2).toString(), q.value(3).toString()}
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()}
                         .join(u'|');
         return rows;
     }
@@ -196,9 +196,8 @@ private Q_SLOTS:
         editor()->datePick(1)->setDate(kMonday.addDays(1));
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(m_seam->shown().size(), 0);
-        QCOMPARE(recordsOf(a.plannerID),
-                 (QStringList{"Alpha moved|2026-03-02|10:00:00|11:00:00",
-                              "Alpha moved|2026-03-03|10:00:00|11:00:00"}));
+        QCOMPARE(recordsOf(a.plannerID), (QStringList{"Alpha moved|2026-03-02|10:00:00|11:00:00",
+                                                      "Alpha moved|2026-03-03|10:00:00|11:00:00"}));
         QCOMPARE(recordsOf(b.plannerID), bBefore);
         QCOMPARE(editor()->loadedPlannerID(), a.plannerID);
         QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Alpha moved"));
@@ -214,7 +213,8 @@ private Q_SLOTS:
         m_seam->clear();
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(m_seam->shown().size(), 2);
-        QVERIFY(m_seam->shown().at(0).prompt.startsWith(QStringLiteral("Error extending event range!")));
+        QVERIFY(m_seam->shown().at(0).prompt.startsWith(
+            QStringLiteral("Error extending event range!")));
         QVERIFY(editor()->isNewEvent());
         QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Typed"));
         QCOMPARE(editor()->textInp(1)->text(), QStringLiteral("1e15"));
@@ -228,7 +228,9 @@ private Q_SLOTS:
         setLayout(false, false);
         QStatusBar* bar = m_main->statusBar();
         const QRect screen = m_main->screen()->availableGeometry();
-        const auto onScreen = [&] { return screen.contains(m_main->frameGeometry()); };
+        const auto onScreen = [&] {
+            return screen.contains(m_main->frameGeometry());
+        };
 
         QTest::mouseClick(m_main->statusPanel(QStringLiteral("Msg")), Qt::LeftButton);
         QVERIFY(shell::app().gStretch);
@@ -264,8 +266,7 @@ private Q_SLOTS:
         m_main->setFrameTopLeftTwips(1500, 1200);
         const QPoint moved = m_main->pos();
         QVERIFY(m_main->toolbar()->button(1)->isEnabled());
-        QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton,
-                          {}, QPoint(4, 4));
+        QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton, {}, QPoint(4, 4));
         auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
         QVERIFY(logon);
         QCOMPARE(shell::app().gMain2ndTop, 0);
@@ -288,8 +289,8 @@ private Q_SLOTS:
             return grid->visualRect(grid->model()->index(row, 0)).center();
         };
         QTest::mousePress(viewport, Qt::LeftButton, {}, at(96));
-        QMouseEvent move(QEvent::MouseMove, at(103), viewport->mapToGlobal(at(103)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at(103), viewport->mapToGlobal(at(103)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(114));
         QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
@@ -306,12 +307,13 @@ private Q_SLOTS:
             << "ALTER TABLE \"Planner root\" RENAME TO \"Planner root away\""
             << "ALTER TABLE \"Planner root away\" RENAME TO \"Planner root\""
             << "Error locating event record!";
-        QTest::newRow("record gone") << "DELETE FROM main.\"Planner root\"" << QString()
-                                     << "Error binding event record!";
+        QTest::newRow("record gone")
+            << "DELETE FROM main.\"Planner root\"" << QString() << "Error binding event record!";
         QTest::newRow("delete refused")
             << "CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"Planner root\" "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END"
-            << "DROP TRIGGER temp.refuse" << "Error deleting event!";
+            << "DROP TRIGGER temp.refuse"
+            << "Error deleting event!";
     }
     void deleteFailures()
     {
@@ -371,10 +373,10 @@ private Q_SLOTS:
         QVERIFY(e);
         waitForSlide(e);
         shoot(QStringLiteral("editor-%1-%2").arg(stretch).arg(window2));
-        for (QWidget* input : std::initializer_list<QWidget*>{
-                 e->textInp(0), e->textInp(1), e->combo(0), e->combo(1), e->datePick(0),
-                 e->datePick(1), e->notifyDate(0), e->notifyDate(4), e->notifyDate(5),
-                 e->notifyDate(1)})
+        for (QWidget* input :
+             std::initializer_list<QWidget*>{e->textInp(0), e->textInp(1), e->combo(0), e->combo(1),
+                                             e->datePick(0), e->datePick(1), e->notifyDate(0),
+                                             e->notifyDate(4), e->notifyDate(5), e->notifyDate(1)})
             QVERIFY2(wholeShown(input, client), qPrintable(input->objectName()));
         shell::SubShowChildWindow(e, true, false);
     }

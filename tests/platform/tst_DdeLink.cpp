@@ -326,13 +326,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("temp");    // our folder there: "" fine, "open", "link"
         QTest::addColumn<int>("dataNameLength");
         QTest::addColumn<QString>("place"); // "runtime", "temp" or "data"
-        QTest::newRow("no runtime dir") << "" << "" << 4 << "temp";
-        QTest::newRow("no runtime dir, long data folder path") << "" << "" << 120 << "temp";
-        QTest::newRow("private runtime dir") << "private" << "" << 4 << "runtime";
-        QTest::newRow("runtime dir open to others") << "open" << "" << 4 << "temp";
-        QTest::newRow("runtime dir missing") << "missing" << "" << 4 << "temp";
-        QTest::newRow("temp folder open to others") << "" << "open" << 4 << "data";
-        QTest::newRow("temp folder a link to another") << "" << "link" << 4 << "data";
+        QTest::newRow("no runtime dir") << ""
+                                        << "" << 4 << "temp";
+        QTest::newRow("no runtime dir, long data folder path") << ""
+                                                               << "" << 120 << "temp";
+        QTest::newRow("private runtime dir") << "private"
+                                             << "" << 4 << "runtime";
+        QTest::newRow("runtime dir open to others") << "open"
+                                                    << "" << 4 << "temp";
+        QTest::newRow("runtime dir missing") << "missing"
+                                             << "" << 4 << "temp";
+        QTest::newRow("temp folder open to others") << ""
+                                                    << "open" << 4 << "data";
+        QTest::newRow("temp folder a link to another") << ""
+                                                       << "link" << 4 << "data";
     }
     void endpointPlace()
     {

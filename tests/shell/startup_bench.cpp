@@ -108,7 +108,8 @@ Run spawnMode(const char* self, const std::vector<std::string>& args)
     char buffer[64];
     std::string seen;
     ssize_t n = 0;
-    while (seen.find("ready") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+    while (seen.find("ready") == std::string::npos &&
+           (n = ::read(out[0], buffer, sizeof buffer)) > 0)
         seen.append(buffer, size_t(n));
     run.ms = double(timer.nsecsElapsed()) / 1e6;
     ::close(out[0]);

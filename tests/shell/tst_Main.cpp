@@ -158,8 +158,8 @@ private Q_SLOTS:
             QVERIFY(toolbar->rect().contains(button->geometry()));
             QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-            QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(
-                                           button->text().remove(u'&')));
+            QVERIFY(button->width() >=
+                    button->fontMetrics().horizontalAdvance(button->text().remove(u'&')));
         }
     }
 

@@ -150,9 +150,8 @@ private:
             ZarnoProcess next(home);
             next.start();
             QTRY_VERIFY_WITH_TIMEOUT(next.pastInstanceLock() || next.ended(), 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(home + QStringLiteral("/ZARNO.creating")) ||
-                                         next.ended(),
-                                     15000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !QFile::exists(home + QStringLiteral("/ZARNO.creating")) || next.ended(), 15000);
             QVERIFY(next.running());
             QVERIFY(!next.showed(QStringLiteral("Invalid password!")));
         }
@@ -293,8 +292,8 @@ private Q_SLOTS:
             if (ok)
                 QTest::qWait(ms); // a kill at a random moment, not a wait for a result
             else if (!killPoint.isEmpty())
-                (void)QTest::qWaitFor([&] { return first.ended() || QFile::exists(home + u'/' + killPoint); },
-                                20000);
+                (void)QTest::qWaitFor(
+                    [&] { return first.ended() || QFile::exists(home + u'/' + killPoint); }, 20000);
             first.kill();
         }
         expectWorkingStart(home);

@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+
 #include <sys/stat.h>
 
 namespace zarno::shell {

@@ -65,6 +65,7 @@ Q_SIGNALS:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col);
@@ -81,6 +82,7 @@ private:
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     bool m_applying = false;
+    int m_dragFromRow = -1; // the row a plain left press went down on
 };
 
 } // namespace zarno

@@ -41,7 +41,9 @@ public:
     int terminate()
     {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(15000))
+        // The state tells: the process may end inside an event loop spun
+        // meanwhile, and waiting for its end then returns at once.
+        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 15000))
             return -1;
         return m_process.exitCode();
     }

@@ -177,6 +177,7 @@ void Calendar::buildPlannerPanel()
 
     m_timegrid = new FlexGrid(m_eventFrame);
     m_timegrid->setObjectName(QStringLiteral("Timegrid"));
+    m_timegrid->setReleaseEndsSelection(true);
     m_timegrid->setFrameShape(QFrame::NoFrame);
     m_timegrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_timegrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

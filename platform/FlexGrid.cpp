@@ -289,7 +289,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || m_dragFromRow < 0)
+    if (!m_releaseEndsSelection || event->button() != Qt::LeftButton || m_dragFromRow < 0)
         return;
     const int from = m_dragFromRow;
     m_dragFromRow = -1;

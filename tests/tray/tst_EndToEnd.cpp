@@ -147,6 +147,30 @@ private Q_SLOTS:
         QVERIFY(link.linkPoke(QStringLiteral("0")));
         QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
     }
+
+    // A user who does not start the tray at logon still hears of a running
+    // anniversary notice: at the next minute the main program starts the
+    // tray program, and the minute after that its poke finds it listening.
+    void aDueNoticeStartsTheTrayAtAMinute()
+    {
+        TrayTestDb db;
+        const qint64 ann = db.addUser(QStringLiteral("Ann"));
+        db.db().exec(QStringLiteral("INSERT INTO Anniversaries (UserLink, Description) "
+                                    "VALUES (:u, 'Wedding day')"),
+                     {{QStringLiteral(":u"), ann}});
+        db.db().exec(QStringLiteral("INSERT INTO \"Anniversary dates\" (AnniversaryLink, "
+                                    "\"Anniversary date\") VALUES (:a, date('now', 'localtime'))"),
+                     {{QStringLiteral(":a"), db.db().lastInsertId()}});
+        TrayQuitter quitter{db.folder()};
+        ZarnoProcess zarno(db.folder());
+        zarno.start();
+
+        DdeClient link(linkEndpoint(db.folder()));
+        // Up to a minute until the check, and the tray's start.
+        QVERIFY(linkToTray(link, 75000));
+        QTRY_COMPARE_WITH_TIMEOUT(link.text(), QString::number(ann), 75000);
+        QCOMPARE(zarno.terminate(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

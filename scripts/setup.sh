@@ -13,6 +13,7 @@ packages=(
   libsqlcipher-dev libssl-dev
   libx11-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
+  qt6-webengine-dev xdg-utils openssl
 )
 
 missing=()

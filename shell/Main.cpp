@@ -12,8 +12,10 @@
 #include "platform/WindowRegistry.h"
 #include "shell/MainRules.h"
 #include "shell/MainToolbar.h"
+#include "shell/ProgramCommands.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
@@ -26,7 +28,6 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zarno::shell {
 
@@ -77,7 +79,9 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
+    // The panels sit along the bottom of the client area, under the child
+    // windows.
+    auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_mdiArea = new QMdiArea(central);
@@ -107,6 +111,7 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
+    registerProgramCommands();
 }
 
 Main::~Main()
@@ -298,9 +303,21 @@ void Main::disableUnavailable()
         *m_toolbar,
         [this, &registry](int button) {
             const QString key = m_toolbar->buttonKey(button);
-            return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key));
+            // A button whose window is not built yet still opens its menu
+            // when an entry of it has a command.
+            return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key)) ||
+                   menuHasCommand(button);
         },
         [](const QString& entry) { return hasMenuCommand(entry); });
+}
+
+bool Main::menuHasCommand(int button) const
+{
+    for (int e = 1; e <= m_toolbar->menuEntryCount(button); ++e) {
+        if (hasMenuCommand(Toolbar::entryKey(m_toolbar->menuEntry(button, e))))
+            return true;
+    }
+    return false;
 }
 
 DdeClient* Main::ddeLink() const
@@ -468,6 +485,8 @@ void Main::MDIForm_Resize()
     // The shape follows the size the rule gave, not the one it found.
     applyRoundedShape();
     // The panels lay themselves out inside the central area.
+    if (m_browserPanel->isVisible())
+        browserPanelFormat();
     m_inResize = false;
 }
 

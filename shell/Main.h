@@ -91,6 +91,7 @@ protected:
 
 private:
     void buildToolbar();
+    bool menuHasCommand(int button) const;
     void buildStatusBar();
     void applyRoundedShape();
     void bringToFront();

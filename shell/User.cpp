@@ -7,6 +7,7 @@
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/SecondWindow.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/UserStore.h"
@@ -124,6 +125,8 @@ void User::Form_Load()
     if (g.gCurrentUserID > 0)
         SubTellTrayLoggedOut();
     // Nothing of the user who left stays behind for the next one.
+    if (g.gCurrentUserID > 0)
+        runLogoutHooks();
     g.clearUser();
 }
 

@@ -1,6 +1,8 @@
 #include "shell/Main.h"
+#include "documents/DocumentsModule.h"
 #include "planner/PlannerModule.h"
 #include "platform/TerminationSignal.h"
+#include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
 #include "vault/VaultModule.h"
 
@@ -12,6 +14,7 @@ int main(int argc, char* argv[])
     // the X11 platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    zarno::prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -21,6 +24,8 @@ int main(int argc, char* argv[])
     zarno::planner::registerWindows();
     zarno::vault::registerSchema();
     zarno::vault::registerWindows();
+    zarno::installEngineWebView();
+    zarno::documents::registerModule();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

@@ -33,4 +33,16 @@ QString browserPanelAddress()
     return calls().currentAddress ? calls().currentAddress() : QString();
 }
 
+void browserPanelStop()
+{
+    if (calls().stop)
+        calls().stop();
+}
+
+void browserPanelFormat()
+{
+    if (calls().format)
+        calls().format();
+}
+
 } // namespace zarno::shell

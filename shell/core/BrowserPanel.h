@@ -16,10 +16,16 @@ struct BrowserPanelCalls {
     std::function<void(const QString& address)> navigate;
     // The address the panel's address box holds.
     std::function<QString()> currentAddress;
+    // Stops the page the panel is loading.
+    std::function<void()> stop;
+    // Lays the panel out to the main window's size while it shows.
+    std::function<void()> format;
 };
 void setBrowserPanelCalls(BrowserPanelCalls calls);
 bool browserPanelShown();
 void browserPanelNavigate(const QString& address);
 QString browserPanelAddress();
+void browserPanelStop();
+void browserPanelFormat();
 
 } // namespace zarno::shell

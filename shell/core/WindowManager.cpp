@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
+#include "shell/core/BrowserPanel.h"
 #include "shell/core/Logon.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/ProgramVariables.h"
@@ -451,7 +452,7 @@ void SubEnd2ndWindow()
 {
     auto& g = app();
     if (MainFrame* frame = MainFrame::instance()) {
-        // The browser panel has no page of its own yet, so no loading to stop.
+        browserPanelStop();
         const QRect r = frame->frameRectTwips();
         g.gMain2ndTop = r.top();
         g.gMain2ndLeft = r.left();

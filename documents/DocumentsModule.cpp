@@ -1,0 +1,85 @@
+#include "documents/DocumentsModule.h"
+
+#include "documents/WebPanel.h"
+#include "platform/HoldToDrag.h"
+#include "platform/WebView.h"
+#include "shell/core/BrowserPanel.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MainFrame.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/SecondWindow.h"
+
+#include <QPointer>
+
+namespace zarno::documents {
+
+void registerSchema()
+{
+    shell::registerSchemaStep(8, QStringLiteral(":/sql/documents/008_documents.sql"));
+}
+
+HoldToDrag& mainDragTimer()
+{
+    static HoldToDrag timer;
+    return timer;
+}
+
+WebPanel* webPanel()
+{
+    static QPointer<QWidget> builtFor;
+    shell::MainFrame* frame = shell::MainFrame::instance();
+    if (!frame)
+        return nullptr;
+    WebPanel* panel = WebPanel::instance();
+    if (panel && builtFor == frame->widget())
+        return panel;
+    auto* area = frame->widget()->findChild<QWidget*>(QStringLiteral("BrowserPanel"));
+    if (!area)
+        return nullptr;
+    panel = new WebPanel(area, mainDragTimer());
+    WebPanel::setInstance(panel);
+    builtFor = frame->widget();
+    return panel;
+}
+
+namespace {
+
+bool panelShown()
+{
+    WebPanel* panel = WebPanel::instance();
+    return panel && panel->parentWidget() && panel->parentWidget()->isVisible();
+}
+
+} // namespace
+
+void registerModule()
+{
+    registerSchema();
+    shell::registerMenuCommand(QStringLiteral("Web"), [] {
+        if (WebPanel* panel = webPanel())
+            panel->openPanel();
+    });
+    shell::setBrowserPanelCalls(shell::BrowserPanelCalls{
+        panelShown,
+        [](const QString& address) {
+            if (WebPanel* panel = webPanel())
+                panel->navigateTo(address);
+        },
+        [] {
+            return WebPanel::instance() ? WebPanel::instance()->CmbURL()->currentText() : QString();
+        },
+        [] {
+            if (WebPanel* panel = WebPanel::instance())
+                panel->Web()->stop();
+        },
+        [] {
+            if (panelShown())
+                WebPanel::instance()->SubFormatBrowser();
+        }});
+    shell::addLogoutHook([] {
+        if (WebPanel* panel = WebPanel::instance())
+            panel->clearForLogout();
+    });
+}
+
+} // namespace zarno::documents

@@ -1,0 +1,189 @@
+// The real browser engine against a small HTTP server on 127.0.0.1: load,
+// title, the completed addresses, print to PDF and save as.
+#include "platform/web/EngineWebView.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace zarno;
+
+namespace {
+
+// Answers every request with one of two pages, by path.
+class PageServer : public QTcpServer {
+public:
+    PageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    QByteArray body;
+                    if (path.startsWith("/second"))
+                        body = "<html><head><title>Second page</title></head>"
+                               "<body><p>Two</p></body></html>";
+                    else
+                        body = "<html><head><title>First page</title></head>"
+                               "<body><p>One</p><a href='/second/x'>next</a></body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+// An https server whose certificate nobody vouches for.
+class UntrustedServer : public QSslServer {
+public:
+    explicit UntrustedServer(const QString& folder)
+    {
+        const QString key = folder + QStringLiteral("/key.pem");
+        const QString cert = folder + QStringLiteral("/cert.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return;
+        QFile keyFile(key);
+        QFile certFile(cert);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        setSslConfiguration(config);
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                // It would serve a page to anyone who trusted it.
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Connection: close\r\nContent-Length: 13\r\n\r\n"
+                                  "<p>secret</p>");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+};
+
+} // namespace
+
+class TestEngineWebView : public QObject {
+    Q_OBJECT
+public:
+    // The engine's files outlive the view a little: the folder goes after
+    // the application.
+    explicit TestEngineWebView(const QTemporaryDir& dir) : dir(dir) {}
+
+private:
+    const QTemporaryDir& dir;
+
+private Q_SLOTS:
+    void loadsPrintsAndSaves()
+    {
+        PageServer server;
+        QVERIFY(server.isListening());
+        EngineWebView view;
+        view.resize(640, 480);
+        view.show();
+        view.openProfile(dir.filePath(QStringLiteral("profile")));
+        QSignalSpy completed(&view, &WebView::documentComplete);
+        QSignalSpy secure(&view, &WebView::secureLockChanged);
+
+        view.navigate(server.url(QStringLiteral("/first")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 30000);
+        QCOMPARE(completed.at(0).at(0).toString(), server.url(QStringLiteral("/first")));
+        QTRY_COMPARE(view.locationName(), QStringLiteral("First page"));
+        QVERIFY(!view.isSecure());
+
+        view.navigate(server.url(QStringLiteral("/second/x")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 2, 30000);
+        QTRY_COMPARE(view.locationName(), QStringLiteral("Second page"));
+        view.goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 3, 30000);
+        QCOMPARE(view.locationUrl(), server.url(QStringLiteral("/first")));
+
+        // A refused connection completes nothing.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 deadPort = closed.serverPort();
+        closed.close();
+        QSignalSpy loads(view.view(), &QWebEngineView::loadFinished);
+        view.navigate(QStringLiteral("http://127.0.0.1:%1/").arg(deadPort));
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+        QCOMPARE(loads.last().at(0).toBool(), false);
+        QCOMPARE(completed.count(), 3);
+        view.navigate(server.url(QStringLiteral("/first")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 4, 30000);
+
+        // A certificate that does not verify is refused: nothing completes
+        // and the page is never secure.
+        UntrustedServer https(dir.path());
+        QVERIFY(https.isListening());
+        loads.clear();
+        view.navigate(QStringLiteral("https://127.0.0.1:%1/").arg(https.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+        QCOMPARE(loads.last().at(0).toBool(), false);
+        QCOMPARE(completed.count(), 4);
+        QVERIFY(!secure.contains(QVariantList{int(WebView::Secure)}));
+        QVERIFY(!view.isSecure());
+        view.navigate(server.url(QStringLiteral("/first")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 5, 30000);
+
+        QSignalSpy printed(&view, &WebView::printFinished);
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QVERIFY(view.printToPdf(pdf));
+        QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
+        QVERIFY(printed.at(0).at(0).toBool());
+        QFile pdfFile(pdf);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        QVERIFY(pdfFile.read(5) == "%PDF-");
+
+        QSignalSpy saved(&view, &WebView::saveFinished);
+        const QString html = dir.filePath(QStringLiteral("saved.html"));
+        QVERIFY(view.saveAs(html, true));
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+        QVERIFY(saved.at(0).at(0).toBool());
+        QFile htmlFile(html);
+        QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+        QVERIFY(htmlFile.readAll().contains("First page"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    prepareWebEngine();
+    QTemporaryDir dir;
+    QApplication app(argc, argv);
+    TestEngineWebView test(dir);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "web_EngineWebView.moc"

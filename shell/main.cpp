@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 #include "documents/DocumentsModule.h"
+#include "launcher/LauncherModule.h"
 #include "planner/PlannerModule.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     zarno::vault::registerWindows();
     zarno::installEngineWebView();
     zarno::documents::registerModule();
+    zarno::launcher::registerSchema();
+    zarno::launcher::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

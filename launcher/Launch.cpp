@@ -585,6 +585,8 @@ void Launch::Grid_MouseDown(int index, Qt::MouseButton button, Qt::MouseButtons 
                 tw(grid->y()) + tw(grid->rowViewportPosition(current)) + rowHeight - 30);
     m_rowMarker[1]->show();
     m_pressedEntryRow = current;
+    // The press is where the pointer is: only a move to another row counts.
+    m_lastMouseRow = current;
     grid->setRowSel(current);
     m_hold.arm(m_holdList);
 }

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -72,9 +73,12 @@ int pxX(int twipsValue)
     return twips::toPixels(twipsValue, twips::perPixelX());
 }
 
-QPixmap themePixmap(const QString& name, const QString& fallback)
+QPixmap themePixmap(const QString& name, const QString& fallback,
+                    QStyle::StandardPixmap standard = QStyle::SP_FileIcon)
 {
     QIcon icon = QIcon::fromTheme(name, QIcon::fromTheme(fallback));
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(standard);
     return icon.pixmap(16, 16);
 }
 
@@ -165,17 +169,18 @@ Launch::Launch(QWidget* parent) : ChildWindow(QStringLiteral("Launch"), Kind::Li
     m_iconBuffer->hide();
     m_urlPicture = new QLabel(this);
     m_urlPicture->setObjectName(QStringLiteral("URLPicture"));
-    m_urlPicture->setPixmap(
-        themePixmap(QStringLiteral("applications-internet"), QStringLiteral("text-html")));
+    m_urlPicture->setPixmap(themePixmap(QStringLiteral("applications-internet"),
+                                        QStringLiteral("text-html"), QStyle::SP_DriveNetIcon));
     m_urlPicture->hide();
     m_dragIcon = QIcon::fromTheme(QStringLiteral("document-send"),
                                   QIcon::fromTheme(QStringLiteral("go-jump")))
                      .pixmap(32, 32);
 
-    m_holdList = m_hold.addList(
-        {[this] { return m_grid[1]->rows(); },
-         [this] { return m_grid[1]->rowSel() == m_grid[1]->row(); },
-         [this] { beginRegroupDrag(); }});
+    m_holdList = m_hold.addList({[this] { return m_grid[1]->rows(); },
+                                 [this] { return m_grid[1]->rowSel() == m_grid[1]->row(); },
+                                 [this] {
+                                     beginRegroupDrag();
+                                 }});
     layoutGrids();
 }
 
@@ -185,8 +190,8 @@ void Launch::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->setIconSize(QSize(16, 16));
-    QToolButton* add = m_toolbar->addButton(QStringLiteral("New"), QStringLiteral("&New group"),
-                                            1, false);
+    QToolButton* add =
+        m_toolbar->addButton(QStringLiteral("New"), QStringLiteral("&New group"), 1, false);
     QToolButton* edit = m_toolbar->addButton(
         QStringLiteral("Edit"), QStringLiteral("&Edit") + QString(11, QLatin1Char(' ')), 2);
     QToolButton* remove = m_toolbar->addButton(
@@ -220,9 +225,9 @@ void Launch::buildPanels()
         row->setContentsMargins(1, 1, 1, 1);
         row->setSpacing(3);
         auto* icon = new QLabel(frame);
-        icon->setPixmap(themePixmap(i == 0 ? QStringLiteral("folder-new")
-                                           : QStringLiteral("document-edit"),
-                                    QStringLiteral("document-properties")));
+        icon->setPixmap(
+            themePixmap(i == 0 ? QStringLiteral("folder-new") : QStringLiteral("document-edit"),
+                        QStringLiteral("document-properties")));
         row->addWidget(icon);
         if (i == 1) {
             m_lblEdit = new QLabel(frame);
@@ -243,7 +248,9 @@ void Launch::buildPanels()
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(m_frame[buttonFrame[i]]);
         button->setObjectName(QStringLiteral("CButton%1").arg(i));
-        button->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+        button->setIcon(
+            QIcon(themePixmap(QStringLiteral("document-save"), QStringLiteral("media-floppy"),
+                              QStyle::SP_DialogSaveButton)));
         button->setToolTip(QStringLiteral("Save"));
         button->setFixedSize(twips::toPixels(QSize(315, 285)));
         // A click takes the focus, so that leaving the text box for the
@@ -445,6 +452,9 @@ void Launch::Grid_SelChange(int index)
         shell::app().gLaunchGroupName = grid->textMatrix(row, 1);
     } else {
         m_pressedEntryRow = row;
+        // The name column is wider than the list: selecting it must not
+        // scroll the icons out of view.
+        grid->horizontalScrollBar()->setValue(0);
     }
     if (grid->rowSel() != row)
         grid->setRowSel(row);
@@ -824,7 +834,8 @@ void Launch::saveGroupName()
 {
     const qint64 key = m_renameKey;
     try {
-        if (LaunchStore(shell::database()).renameGroup(currentUser(), key, m_groupText[1]->text())) {
+        if (LaunchStore(shell::database())
+                .renameGroup(currentUser(), key, m_groupText[1]->text())) {
             SubLoadGroupList();
             shell::SubSelectGridRow(*m_grid[0], 0, key, 1, 1, true, false);
         } else {
@@ -832,7 +843,8 @@ void Launch::saveGroupName()
                             QStringLiteral("Data read error"));
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error saving group name!"));
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error saving group name!"));
     }
     m_frame[1]->hide();
 }
@@ -841,7 +853,8 @@ void Launch::saveEntryName()
 {
     const qint64 key = m_renameKey;
     try {
-        if (LaunchStore(shell::database()).renameEntry(currentUser(), key, m_groupText[1]->text())) {
+        if (LaunchStore(shell::database())
+                .renameEntry(currentUser(), key, m_groupText[1]->text())) {
             SubLoadFileList();
             shell::SubSelectGridRow(*m_grid[1], 0, key, 2, 2, true, false);
         } else {
@@ -863,11 +876,12 @@ void Launch::deleteGroup()
     const int row = grid->row();
     if (row <= 0 || row >= grid->rows())
         return;
-    const QString question =
-        QStringLiteral("Delete ") + grid->textMatrix(row, 1) + QStringLiteral(" from list?") +
-        QLatin1Char('\r') + QStringLiteral("All launch names for the deleted group ") +
-        QStringLiteral("will be available under << All launch names >>!");
-    if (dialogs::msgBox(question, dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2,
+    const QString question = QStringLiteral("Delete ") + grid->textMatrix(row, 1) +
+                             QStringLiteral(" from list?") + QLatin1Char('\r') +
+                             QStringLiteral("All launch names for the deleted group ") +
+                             QStringLiteral("will be available under << All launch names >>!");
+    if (dialogs::msgBox(question,
+                        dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2,
                         QStringLiteral("Delete group")) != dialogs::vbYes)
         return;
     const qint64 key = grid->textMatrix(row, 0).toLongLong();
@@ -932,8 +946,8 @@ void Launch::deleteEntry()
         return;
     }
     if (!found) {
-        dialogs::msgBox(QStringLiteral("Error binding launch name record!"),
-                        dialogs::vbExclamation, QStringLiteral("Data access error"));
+        dialogs::msgBox(QStringLiteral("Error binding launch name record!"), dialogs::vbExclamation,
+                        QStringLiteral("Data access error"));
         return;
     }
     SubLoadFileList();

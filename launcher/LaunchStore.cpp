@@ -129,8 +129,7 @@ bool LaunchStore::removeEntry(qint64 userLink, qint64 launchID)
 {
     return m_db.exec(QStringLiteral("DELETE FROM \"Launch favorites\" "
                                     "WHERE LaunchID = :id AND UserLink = :user"),
-                     {{QStringLiteral(":id"), launchID}, {QStringLiteral(":user"), userLink}}) >
-           0;
+                     {{QStringLiteral(":id"), launchID}, {QStringLiteral(":user"), userLink}}) > 0;
 }
 
 bool LaunchStore::removeGroup(qint64 userLink, qint64 groupID)

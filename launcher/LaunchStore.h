@@ -32,10 +32,7 @@ inline constexpr int kErrNoCurrentRecord = 3021;
 class GroupDeleteError : public db::DbError {
 public:
     enum class Step { Delete, Reassign };
-    GroupDeleteError(Step step, const db::DbError& cause)
-        : db::DbError(cause), m_step(step)
-    {
-    }
+    GroupDeleteError(Step step, const db::DbError& cause) : db::DbError(cause), m_step(step) {}
     Step step() const { return m_step; }
 
 private:

@@ -52,20 +52,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "" << "???";
-        QTest::newRow("root") << "/" << "";
-        QTest::newRow("two characters") << "/a" << "/";
-        QTest::newRow("three characters") << "ab/" << "Ab";
-        QTest::newRow("three-letter extension") << "/usr/share/doc/notes.txt" << "Notes";
-        QTest::newRow("lower-case program") << "/opt/tools/gimp.exe" << "Gimp";
-        QTest::newRow("four-letter extension") << "/home/ann/report.html" << "Report.html";
-        QTest::newRow("two-letter extension") << "/home/ann/run.sh" << "Run.sh";
-        QTest::newRow("no extension") << "/usr/bin/firefox" << "Firefox";
-        QTest::newRow("folder with a slash") << "/home/ann/" << "";
-        QTest::newRow("no slash, extension") << "readme.txt" << "Readme";
-        QTest::newRow("no slash, none") << "notes" << "Notes";
-        QTest::newRow("dot then three") << "/tmp/.abc" << "";
-        QTest::newRow("spaces kept") << "/home/ann/My Files/a b;c.pdf" << "A b;c";
+        QTest::newRow("empty") << ""
+                               << "???";
+        QTest::newRow("root") << "/"
+                              << "";
+        QTest::newRow("two characters") << "/a"
+                                        << "/";
+        QTest::newRow("three characters") << "ab/"
+                                          << "Ab";
+        QTest::newRow("three-letter extension") << "/usr/share/doc/notes.txt"
+                                                << "Notes";
+        QTest::newRow("lower-case program") << "/opt/tools/gimp.exe"
+                                            << "Gimp";
+        QTest::newRow("four-letter extension") << "/home/ann/report.html"
+                                               << "Report.html";
+        QTest::newRow("two-letter extension") << "/home/ann/run.sh"
+                                              << "Run.sh";
+        QTest::newRow("no extension") << "/usr/bin/firefox"
+                                      << "Firefox";
+        QTest::newRow("folder with a slash") << "/home/ann/"
+                                             << "";
+        QTest::newRow("no slash, extension") << "readme.txt"
+                                             << "Readme";
+        QTest::newRow("no slash, none") << "notes"
+                                        << "Notes";
+        QTest::newRow("dot then three") << "/tmp/.abc"
+                                        << "";
+        QTest::newRow("spaces kept") << "/home/ann/My Files/a b;c.pdf"
+                                     << "A b;c";
     }
     void appNameFromPath()
     {
@@ -78,15 +92,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("name");
-        QTest::newRow("www host") << "https://www.example.com/" << "Example";
-        QTest::newRow("plain http") << "http://www.kde.org" << "Kde";
-        QTest::newRow("one dot") << "https://example.com/" << "";
-        QTest::newRow("no dot") << "http://localhost/" << "";
-        QTest::newRow("no scheme") << "www.example.com" << "";
-        QTest::newRow("upper case scheme") << "HTTP://www.example.com" << "";
-        QTest::newRow("plain word") << "notes" << "";
-        QTest::newRow("sub host") << "https://docs.qt.io/qt-6/" << "Qt";
-        QTest::newRow("adjacent dots") << "http://a..b" << "";
+        QTest::newRow("www host") << "https://www.example.com/"
+                                  << "Example";
+        QTest::newRow("plain http") << "http://www.kde.org"
+                                    << "Kde";
+        QTest::newRow("one dot") << "https://example.com/"
+                                 << "";
+        QTest::newRow("no dot") << "http://localhost/"
+                                << "";
+        QTest::newRow("no scheme") << "www.example.com"
+                                   << "";
+        QTest::newRow("upper case scheme") << "HTTP://www.example.com"
+                                           << "";
+        QTest::newRow("plain word") << "notes"
+                                    << "";
+        QTest::newRow("sub host") << "https://docs.qt.io/qt-6/"
+                                  << "Qt";
+        QTest::newRow("adjacent dots") << "http://a..b"
+                                       << "";
     }
     void siteName()
     {
@@ -105,28 +128,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("added");
         const QStringList none;
         QTest::newRow("local files in order")
-            << QStringList{"file:///home/ann/b.txt", "file:///home/ann/a b;c.odt"} << ""
-            << none << DropContent::Kind::Files
-            << QStringList{"/home/ann/b.txt", "/home/ann/a b;c.odt"} << "";
+            << QStringList{"file:///home/ann/b.txt", "file:///home/ann/a b;c.odt"} << "" << none
+            << DropContent::Kind::Files << QStringList{"/home/ann/b.txt", "/home/ann/a b;c.odt"}
+            << "";
         QTest::newRow("browser link with its text")
             << QStringList{"https://www.example.com/"} << "https://www.example.com/" << none
             << DropContent::Kind::Text << none << "https://www.example.com/";
         QTest::newRow("web list without text")
             << QStringList{"https://www.example.com/a", "https://www.kde.org/"} << "" << none
             << DropContent::Kind::Text << none << "https://www.example.com/a";
-        QTest::newRow("mixed list") << QStringList{"file:///etc/hosts", "http://www.kde.org/"}
-                                    << "" << none << DropContent::Kind::Text << none
-                                    << "http://www.kde.org/";
-        QTest::newRow("plain text") << none << "notes" << none << DropContent::Kind::Text
-                                    << none << "notes";
+        QTest::newRow("mixed list")
+            << QStringList{"file:///etc/hosts", "http://www.kde.org/"} << "" << none
+            << DropContent::Kind::Text << none << "http://www.kde.org/";
+        QTest::newRow("plain text")
+            << none << "notes" << none << DropContent::Kind::Text << none << "notes";
         QTest::newRow("regroup drag")
             << none << "" << QStringList{QString::fromLatin1(kRegroupFormat)}
             << DropContent::Kind::Nothing << none << "";
         QTest::newRow("vault secret")
             << none << "hunter2" << QStringList{QString::fromLatin1(secret::kSecretMarker)}
             << DropContent::Kind::Nothing << none << "";
-        QTest::newRow("nothing usable") << none << "" << QStringList{"image/png"}
-                                        << DropContent::Kind::Nothing << none << "";
+        QTest::newRow("nothing usable")
+            << none << "" << QStringList{"image/png"} << DropContent::Kind::Nothing << none << "";
     }
     void dropClassification()
     {

@@ -87,10 +87,7 @@ private:
     {
         return qobject_cast<Launch*>(shell::findChildWindow(QStringLiteral("Launch")));
     }
-    QString statusText() const
-    {
-        return m_main->findChild<QLabel*>(QStringLiteral("Msg"))->text();
-    }
+    QString statusText() const { return m_main->findChild<QLabel*>(QStringLiteral("Msg"))->text(); }
     LaunchStore store() { return LaunchStore(shell::database()); }
     FlexGrid* groups() const { return win()->grid(0); }
     FlexGrid* entries() const { return win()->grid(1); }
@@ -329,9 +326,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asUrl");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
-        QTest::newRow("browser link") << true << "https://www.example.com/" << "Example";
-        QTest::newRow("one dot") << false << "https://example.com" << "";
-        QTest::newRow("plain word") << false << "notes" << "";
+        QTest::newRow("browser link") << true << "https://www.example.com/"
+                                      << "Example";
+        QTest::newRow("one dot") << false << "https://example.com"
+                                 << "";
+        QTest::newRow("plain word") << false << "notes"
+                                    << "";
     }
     void textDropsAddAddresses()
     {
@@ -348,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows.front().FilePath, text);
         QCOMPARE(rows.front().FileName, name);
-        QCOMPARE(entries()->textMatrix(entries()->row(), 0), QString::number(rows.front().LaunchID));
+        QCOMPARE(entries()->textMatrix(entries()->row(), 0),
+                 QString::number(rows.front().LaunchID));
     }
 
     void refusedDropsAddNothing()
@@ -375,8 +376,8 @@ private Q_SLOTS:
             << "https://www.example.com/" << false << "" << QUrl("https://www.example.com/");
         QTest::newRow("upper case never in the browser")
             << "HTTP://WWW.EXAMPLE.COM/" << true << "" << QUrl("HTTP://WWW.EXAMPLE.COM/");
-        QTest::newRow("folder")
-            << "/tmp" << true << "" << QUrl::fromLocalFile(QStringLiteral("/tmp"));
+        QTest::newRow("folder") << "/tmp" << true << ""
+                                << QUrl::fromLocalFile(QStringLiteral("/tmp"));
     }
     void entriesStartWhereTheyBelong()
     {
@@ -612,7 +613,8 @@ private Q_SLOTS:
         const auto stored = store().groups(m_ann);
         QCOMPARE(stored.size(), size_t(3));
         QCOMPARE(stored.back().GroupName, QStringLiteral(" Play ") + QString(14, QLatin1Char('x')));
-        QCOMPARE(groups()->textMatrix(groups()->row(), 0), QString::number(stored.back().FilegroupID));
+        QCOMPARE(groups()->textMatrix(groups()->row(), 0),
+                 QString::number(stored.back().FilegroupID));
         QCOMPARE(shell::app().gLaunchGroupRow, stored.back().FilegroupID);
     }
 
@@ -655,8 +657,9 @@ private Q_SLOTS:
 
         // A group gone before its save is reported and nothing is written.
         chooseMenu(QStringLiteral("Edit group"));
-        shell::database().exec(QStringLiteral("DELETE FROM \"Launch groups\" WHERE FilegroupID = :id"),
-                               {{QStringLiteral(":id"), m_work}});
+        shell::database().exec(
+            QStringLiteral("DELETE FROM \"Launch groups\" WHERE FilegroupID = :id"),
+            {{QStringLiteral(":id"), m_work}});
         QTest::mouseClick(win()->cButton(1), Qt::LeftButton);
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding group record!"));
         QCOMPARE(m_seam->shown().last().style, int(dialogs::vbInformation));
@@ -698,9 +701,9 @@ private Q_SLOTS:
     void failedReassignmentLeavesTheGroup()
     {
         fillGroups();
-        shell::database().exec(QStringLiteral(
-            "CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch favorites\" "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        shell::database().exec(
+            QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch favorites\" "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         m_seam->answer(dialogs::vbYes);
         chooseMenu(QStringLiteral("Delete group"));
         QCOMPARE(m_seam->lastPrompt(),

@@ -19,6 +19,7 @@
 
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -177,7 +178,9 @@ void WebPanel::setInstance(WebPanel* panel)
 void WebPanel::connectHandlers()
 {
     connect(m_cmbUrl, &QComboBox::activated, this, [this](int) { CmbURL_Click(); });
-    connect(m_cmbUrl->lineEdit(), &QLineEdit::returnPressed, this, [this] { CmbURL_KeyPress(13); });
+    // Enter is the box's own: taken before the box would also report it as a
+    // chosen entry.
+    m_cmbUrl->lineEdit()->installEventFilter(this);
     connect(m_web, &WebView::documentComplete, this, &WebPanel::Web_DocumentComplete);
     connect(m_web, &WebView::secureLockChanged, this, &WebPanel::Web_SetSecureLockIcon);
     connect(m_web, &WebView::statusTextChanged, this, &WebPanel::Web_StatusTextChange);
@@ -199,6 +202,13 @@ void WebPanel::connectHandlers()
 
 bool WebPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_cmbUrl->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CmbURL_KeyPress(13);
+            return true;
+        }
+    }
     if (watched == m_txtWeb && event->type() == QEvent::FocusOut)
         TxtWeb_LostFocus(static_cast<QFocusEvent*>(event)->reason());
     else if (event->type() == QEvent::MouseButtonPress &&

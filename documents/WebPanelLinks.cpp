@@ -62,7 +62,10 @@ void WebPanel::FavGrid_SelChange()
     if (m_links->loading())
         return;
     m_links->placeMarker();
-    if (!m_drag.dragging())
+    // While the button is held after a press, the pointer extends the
+    // selection over other rows; the pressed link stays the one shown.
+    const bool held = m_drag.enabled() && m_drag.interval() > 0;
+    if (!m_drag.dragging() && !held)
         SubLaunchURL();
 }
 

@@ -182,10 +182,6 @@ void Calendar::SubGoToCurrentTime()
     g.gPlannerTopRow = m_timegrid->topRow();
 }
 
-void Calendar::SubLoadMyCities() {}
-
-void Calendar::SubCalcMyCitiesTime() {}
-
 // ---- Handlers ----
 
 void Calendar::Form_KeyDown(int keyCode)
@@ -287,7 +283,8 @@ void Calendar::Timer_Timer()
     const QString text = vb::format(now, QStringLiteral("hh:mm:ss Am/Pm"));
     m_lblTime[0]->setText(text);
     m_lblTime[1]->setText(text);
-    if (now.time().second() == 0)
+    // Once in every minute, also when a late tick has missed its second 0.
+    if (QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())) != m_citiesMinute)
         SubCalcMyCitiesTime();
 }
 

@@ -4,6 +4,7 @@
 #include "planner/PlannerStore.h"
 #include "shell/core/ChildWindow.h"
 
+#include <QDateTime>
 #include <QRectF>
 #include <QTimer>
 
@@ -67,6 +68,10 @@ public:
     void LbLEvent_DblClick(int index);
     void LbLEvent_MouseMove(int index);
     void Timer_Timer();
+    // The Move button and its menu.
+    void Toolbar_ButtonClick(int button);
+    void Toolbar_ButtonDropDown(int button);
+    void Toolbar_ButtonMenuClick(const QString& key);
 
     // Controls by their names.
     QCalendarWidget* MonthView() const { return m_monthView; }
@@ -119,6 +124,7 @@ private:
     int labelOfOccurrence(qint64 elementID) const;
     void setStatusHint(const QString& text) const;
     void applyTemplateFont(int pointSize);
+    void buildMoveMenu();
 
     QCalendarWidget* m_monthView = nullptr;
     QFrame* m_frame[2] = {};
@@ -141,6 +147,8 @@ private:
     // Grid changes made here are not the user's selection.
     int m_gridByCode = 0;
     int m_lastGridRow = -1;
+    // The minute the city times were last worked out for.
+    QDateTime m_citiesMinute;
 };
 
 } // namespace zarno::planner

@@ -111,9 +111,9 @@ void Calendar::buildControls()
     m_toolbar = new Toolbar(strip);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The reschedule menu of this button comes with the Move commands.
     m_toolbar->addButton(QStringLiteral("Move"), QStringLiteral("&Move  "), 1, true);
     m_toolbar->setGeometry(strip->rect());
+    buildMoveMenu();
 
     m_monthView = new QCalendarWidget(this);
     m_monthView->setObjectName(QStringLiteral("MonthView"));

@@ -255,8 +255,9 @@ void EventProps::Toolbar_ButtonClick(const QString& key)
     if (key == QLatin1String("Save")) {
         save();
     } else if (key == QLatin1String("Delete")) {
-        if (QWidget* dialog = WindowRegistry::instance().load(QStringLiteral("DeleteEvent")))
-            dialog->show();
+        // Shown beside the editor: the window manager would close it.
+        if (shell::ChildWindow* dialog = shell::loadChild(QStringLiteral("DeleteEvent")))
+            dialog->showChild(true);
     }
 }
 

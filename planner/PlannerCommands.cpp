@@ -5,6 +5,7 @@
 #include "planner/PlannerStore.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/WindowRegistry.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
@@ -104,8 +105,24 @@ void DeleteEvent()
         shell::SubShowChildWindow(props, true, false);
 }
 
+void EventSearchCommand()
+{
+    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("EventSearch")), false, false);
+}
+
+void PlannerSummaryCommand()
+{
+    // Its figures are worked out as it loads: an open one gives way to a
+    // fresh one.
+    if (QWidget* open = WindowRegistry::instance().find(QStringLiteral("PlannerSummary")))
+        WindowRegistry::unload(open);
+    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("PlannerSummary")), false, false);
+}
+
 void registerPlannerCommands()
 {
+    shell::registerMenuCommand(QStringLiteral("Event search"), EventSearchCommand);
+    shell::registerMenuCommand(QStringLiteral("Planner summary"), PlannerSummaryCommand);
     shell::registerMenuCommand(QStringLiteral("New event"), NewEvent);
     shell::registerMenuCommand(QStringLiteral("Delete event"), DeleteEvent);
     shell::registerMenuCommand(QStringLiteral("Event props"), EventPropsCommand);

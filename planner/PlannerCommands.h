@@ -9,5 +9,7 @@ void registerPlannerCommands();
 void NewEvent();
 void DeleteEvent();
 void EventPropsCommand();
+void EventSearchCommand();
+void PlannerSummaryCommand();
 
 } // namespace zarno::planner

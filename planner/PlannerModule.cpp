@@ -5,8 +5,12 @@
 #include "planner/AnniversaryProps.h"
 #include "planner/AnniversaryStore.h"
 #include "planner/Calendar.h"
+#include "planner/ChangeEventTime.h"
+#include "planner/DeleteEvent.h"
 #include "planner/EventProps.h"
+#include "planner/EventSearch.h"
 #include "planner/PlannerCommands.h"
+#include "planner/PlannerSummary.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ReminderCheck.h"
@@ -16,6 +20,7 @@ namespace zarno::planner {
 void registerSchema()
 {
     shell::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
+    shell::registerSchemaStep(4, QStringLiteral(":/sql/planner/004_summary_and_cities.sql"));
     shell::registerSchemaStep(10, QStringLiteral(":/sql/planner/010_anniversaries.sql"));
 }
 
@@ -25,6 +30,15 @@ void registerWindows()
                                                [] { return new Calendar; });
     WindowRegistry::instance().registerFactory(QStringLiteral("EventProps"),
                                                [] { return new EventProps; });
+    // The window, not the menu command of the same name.
+    WindowRegistry::instance().registerFactory(QStringLiteral("DeleteEvent"),
+                                               [] { return new class DeleteEvent; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("ChangeEventTime"),
+                                               [] { return new ChangeEventTime; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("EventSearch"),
+                                               [] { return new EventSearch; });
+    WindowRegistry::instance().registerFactory(QStringLiteral("PlannerSummary"),
+                                               [] { return new PlannerSummary; });
     WindowRegistry::instance().registerFactory(QStringLiteral("Anniversary"),
                                                [] { return new Anniversary; });
     WindowRegistry::instance().registerFactory(QStringLiteral("AnniversaryProps"),

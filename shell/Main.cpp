@@ -12,9 +12,11 @@
 #include "platform/WindowRegistry.h"
 #include "shell/MainRules.h"
 #include "shell/MainToolbar.h"
-#include "shell/ProgramCommands.h"
+#include "shell/MaintenanceLaunch.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
+#include "shell/UserPrefs.h"
+#include "shell/ProgramCommands.h"
 #include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
@@ -111,6 +113,8 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
+    registerMaintenanceCommands();
+    registerUserPrefs();
     registerProgramCommands();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Database.h"
+#include "platform/DatabaseLock.h"
 #include "platform/FlexGrid.h"
 #include "platform/InstanceLock.h"
 #include "platform/VbFormat.h"

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace zarno {
 class FlexGrid;
+class DatabaseLock;
 class InstanceLock;
 namespace db {
 class Database;
@@ -156,6 +157,8 @@ private:
     TrayState m_state;
     DdeServer m_link;
     std::unique_ptr<InstanceLock> m_instance;
+    // Declared before the connection: held until it has closed.
+    std::unique_ptr<DatabaseLock> m_dbLock;
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<PopupStore> m_store;
     std::unique_ptr<TrayIcon> m_trayIcon;

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DatabaseLock.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
@@ -49,10 +50,17 @@ void Popup::SubGetUser()
         // Opened once for the run. The database is the main program's to
         // create: a missing file fails like a wrong key.
         try {
+            auto lock = std::make_unique<DatabaseLock>(DatabaseLock::pathIn(m_setup.dataFolder));
+            if (!lock->lockShared(DatabaseLock::Holder::TrayProgram))
+                throw db::DbError(-1, QStringLiteral("The database is being compacted or backed up."));
+            m_dbLock = std::move(lock);
             m_db = db::Database::open(m_setup.dataFolder + QStringLiteral("/ZARNO.mdb"),
                                       settings::databasePassword(), db::OpenOptions{});
             m_store = std::make_unique<PopupStore>(*m_db);
         } catch (const db::DbError& error) {
+            if (m_dbLock)
+                m_dbLock->abandon();
+            m_dbLock.reset();
             SubShowErrorPanel(error.number(), error.description(),
                               QStringLiteral("Invalid password!"));
             endProgram(1);

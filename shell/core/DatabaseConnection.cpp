@@ -1,6 +1,7 @@
 #include "shell/core/DatabaseConnection.h"
 
 #include "platform/DataFolder.h"
+#include "platform/DatabaseLock.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 
@@ -13,10 +14,28 @@ namespace zarno::shell {
 
 namespace {
 
+// The lock is held shared from just before the connection opens until it
+// has closed, so that compaction and backup never work on a file in use;
+// members end in reverse order, the connection first.
+struct Held {
+    std::unique_ptr<DatabaseLock> lock;
+    std::unique_ptr<db::Database> db;
+};
+
+Held& held()
+{
+    static Held h;
+    return h;
+}
+
 std::unique_ptr<db::Database>& connection()
 {
-    static std::unique_ptr<db::Database> db;
-    return db;
+    return held().db;
+}
+
+std::unique_ptr<DatabaseLock>& databaseLock()
+{
+    return held().lock;
 }
 
 QString resourceText(const QString& path)
@@ -82,6 +101,8 @@ bool hasDatabase()
 void setDatabase(std::unique_ptr<db::Database> database)
 {
     connection() = std::move(database);
+    if (!connection())
+        databaseLock().reset();
 }
 
 bool SubOpenDatabase(bool createIfNew)
@@ -89,6 +110,10 @@ bool SubOpenDatabase(bool createIfNew)
     const QString path = DataFolder::databasePath();
     const QString key = settings::databasePassword();
     try {
+        auto lock = std::make_unique<DatabaseLock>(DatabaseLock::pathIn(DataFolder::path()));
+        if (!lock->lockShared(DatabaseLock::Holder::MainProgram))
+            throw db::DbError(-1, QStringLiteral("The database is being compacted or backed up."));
+        databaseLock() = std::move(lock);
         if (createIfNew && !QFileInfo::exists(path))
             createDatabase(path, key);
         auto db = db::Database::open(path, key);
@@ -96,6 +121,9 @@ bool SubOpenDatabase(bool createIfNew)
         connection() = std::move(db);
         return true;
     } catch (const db::DbError&) {
+        if (databaseLock())
+            databaseLock()->abandon();
+        databaseLock().reset();
         // Whatever the cause, the user is told the same.
         dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
                         QStringLiteral("Data access error"));

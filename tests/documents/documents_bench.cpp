@@ -104,15 +104,18 @@ int main(int argc, char* argv[])
     populate(fixture.db());
     shell::app().gCurrentUserID = 1;
 
+    // Both read warm pages: one run of each before any is timed.
+    QTableWidget table;
+    table.setColumnCount(6);
+    bareLoad(fixture.db(), table);
     HoldToDrag timer;
     WebPanel panel(nullptr, timer);
+    panel.SubLoadWebList();
     int rows = 0;
     const double listMs = medianMs(5, [&] {
         panel.SubLoadWebList();
         rows = panel.FavGrid()->rows();
     });
-    QTableWidget table;
-    table.setColumnCount(6);
     const double bareMs = medianMs(5, [&] { bareLoad(fixture.db(), table); });
     std::printf("link list, %d rows: SubLoadWebList %.1f ms, bare SQL into QTableWidget %.1f ms "
                 "(%d rows), ratio %.2f\n",

@@ -23,9 +23,11 @@
 #include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,8 +129,9 @@ private Q_SLOTS:
 
         // An address with Enter; two pages of one site leave one history row.
         panel()->CmbURL()->setEditText(QStringLiteral("http://site.example/a"));
+        web()->clearCalls();
         QTest::keyClick(panel()->CmbURL()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(web()->navigations().last(), QStringLiteral("http://site.example/a"));
+        QCOMPARE(web()->navigations(), QStringList{"http://site.example/a"});
         web()->complete(QStringLiteral("Page A"));
         web()->navigate(QStringLiteral("http://site.example/b/c"));
         web()->complete(QStringLiteral("Page B"));
@@ -209,16 +212,46 @@ private Q_SLOTS:
                  GroupedList::kIndent + QStringLiteral("Page B"));
         panel()->FavGrid_DblClick();
         QCOMPARE(grid().rows(), 2);
+        panel()->FavGrid_DblClick();
+
+        // From one group to another, through the grid's own drag events.
+        menu(QStringLiteral("New group"));
+        QTest::keyClicks(panel()->TxtWeb(), QStringLiteral("Later"));
+        QTest::keyClick(panel()->TxtWeb(), Qt::Key_Return);
+        QCOMPARE(rowOf(QStringLiteral("Later")), 0);
+        grid().setRow(rowOf(QStringLiteral("Page B")));
+        panel()->FavGrid_MouseDown(Qt::LeftButton);
+        timer.DragTimer_Timer();
+        QVERIFY(timer.dragging());
+        QMimeData row;
+        row.setData(QStringLiteral("application/x-zarno-list-row"), QByteArray("FavGrid"));
+        const QPoint onLater =
+            grid().visualRect(grid().model()->index(0, GroupedList::NameCol)).center();
+        QDragEnterEvent enter(onLater, Qt::MoveAction, &row, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid().viewport(), &enter);
+        QDragMoveEvent move(onLater, Qt::MoveAction, &row, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid().viewport(), &move);
+        QCOMPARE(grid().row(), 0);
+        QDropEvent drop(onLater, Qt::MoveAction, &row, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid().viewport(), &drop);
+        QVERIFY(!timer.dragging());
+        QCOMPARE(shell::database()
+                     .scalar(QStringLiteral("SELECT g.WebGroupName FROM Webs w JOIN \"Web groups\" "
+                                            "g ON g.WebGroupID = w.WebGroup"))
+                     .toString(),
+                 QStringLiteral("Later"));
 
         // Deleting the group: No keeps it, Yes lists the link ungrouped.
         grid().setRow(0);
         m_seam->answer(dialogs::vbNo);
         menu(QStringLiteral("Delete"));
-        QCOMPARE(count(QStringLiteral("Web groups")), 1);
+        QCOMPARE(count(QStringLiteral("Web groups")), 2);
         m_seam->answer(dialogs::vbYes);
         menu(QStringLiteral("Delete"));
-        QCOMPARE(count(QStringLiteral("Web groups")), 0);
-        QCOMPARE(grid().textMatrix(0, GroupedList::NameCol), QStringLiteral("Page B"));
+        QCOMPARE(count(QStringLiteral("Web groups")), 1);
+        QCOMPARE(rowOf(QStringLiteral("Later")), -1);
+        QCOMPARE(grid().textMatrix(rowOf(QStringLiteral("Page B")), GroupedList::NameCol),
+                 QStringLiteral("Page B"));
 
         // Clearing the history keeps the address.
         menu(QStringLiteral("Clear history"));

@@ -358,9 +358,13 @@ private Q_SLOTS:
         QVERIFY(!timer.dragging());
         QCOMPARE(web()->navigations().last(), QStringLiteral("http://a.example/"));
 
-        // Moving to another row with the button down extends the selection.
+        // Moving to another row with the button down extends the selection
+        // and opens nothing.
         m_panel->FavGrid_MouseDown(Qt::LeftButton);
-        grid().setRowSel(rowOf(grid(), QStringLiteral("b")));
+        web()->clearCalls();
+        grid().setRow(rowOf(grid(), QStringLiteral("b")));
+        grid().setRowSel(rowOf(grid(), QStringLiteral("a")));
+        QVERIFY(web()->navigations().isEmpty());
         timer.DragTimer_Timer();
         QVERIFY(!timer.dragging());
         QVERIFY(!timer.enabled());

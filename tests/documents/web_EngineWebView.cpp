@@ -26,9 +26,16 @@ public:
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
+                    if (!path.startsWith("/favicon")) {
+                        lastCookie.clear();
+                        for (const QByteArray& line : request.split('\n')) {
+                            if (line.toLower().startsWith("cookie:"))
+                                lastCookie = line.mid(7).trimmed();
+                        }
+                    }
                     QByteArray body;
                     if (path.startsWith("/second"))
                         body = "<html><head><title>Second page</title></head>"
@@ -37,6 +44,7 @@ public:
                         body = "<html><head><title>First page</title></head>"
                                "<body><p>One</p><a href='/second/x'>next</a></body></html>";
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Set-Cookie: visitor=first\r\n"
                                   "Connection: close\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -46,6 +54,7 @@ public:
         });
         listen(QHostAddress::LocalHost, 0);
     }
+    QByteArray lastCookie; // of the last page request
     QString url(const QString& path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
@@ -126,6 +135,7 @@ private Q_SLOTS:
         view.navigate(server.url(QStringLiteral("/second/x")));
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 2, 30000);
         QTRY_COMPARE(view.locationName(), QStringLiteral("Second page"));
+        QCOMPARE(server.lastCookie, QByteArray("visitor=first"));
         view.goBack();
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 3, 30000);
         QCOMPARE(view.locationUrl(), server.url(QStringLiteral("/first")));
@@ -174,6 +184,16 @@ private Q_SLOTS:
         QFile htmlFile(html);
         QVERIFY(htmlFile.open(QIODevice::ReadOnly));
         QVERIFY(htmlFile.readAll().contains("First page"));
+
+        // Another user's profile starts blank and browses on its own.
+        view.openProfile(QString());
+        QVERIFY(view.locationUrl().isEmpty() || view.locationUrl() == QLatin1String("about:blank"));
+        view.openProfile(dir.filePath(QStringLiteral("other")));
+        QCOMPARE(view.profileFolder(), dir.filePath(QStringLiteral("other")));
+        view.navigate(server.url(QStringLiteral("/second/y")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 6, 30000);
+        QTRY_COMPARE(view.locationName(), QStringLiteral("Second page"));
+        QCOMPARE(server.lastCookie, QByteArray()); // the first user's cookie stayed behind
     }
 };
 

@@ -5,8 +5,10 @@
 
 #include "PlannerTestDb.h"
 
+#include "planner/OccurrenceStore.h"
 #include "planner/PlannerStore.h"
 #include "platform/Clock.h"
+#include "platform/VbDate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,6 +129,44 @@ int bareDay(db::Database& db, qint64 user, const QDate& day)
     return rows;
 }
 
+// The search's rows without the view and the pattern function: the same
+// join, the engine's own LIKE.
+int bareSearch(db::Database& db, qint64 user, const QString& word)
+{
+    db::Statement query = db.prepare(QStringLiteral(
+        "SELECT d.PlannerElementID, d.\"Planner date\", d.\"Start time\", d.\"End time\", "
+        "CASE WHEN r.TaskLink <> 0 THEN t.Description ELSE r.\"Planner text\" END AS PanelText, "
+        "d.\"Start row\" FROM \"Planner dates\" AS d JOIN \"Planner root\" AS r "
+        "ON r.PlannerID = d.PlannerLink LEFT JOIN Tasks AS t ON r.TaskLink <> 0 AND "
+        "t.TaskID = r.TaskLink WHERE r.UserLink = :u AND PanelText LIKE :w "
+        "ORDER BY d.\"Planner date\", d.\"Start time\", d.PlannerElementID"));
+    query.bind(QStringLiteral(":u"), user).bind(QStringLiteral(":w"), u'%' + word + u'%');
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < query.columnCount(); ++i)
+            query.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+// The totals of one user's occurrences under a condition on the date, as
+// one aggregate over the join.
+int bareTotals(db::Database& db, qint64 user, const QString& dateCondition,
+               const db::Params& params)
+{
+    db::Statement query = db.prepare(
+        QStringLiteral(
+            "SELECT count(*), min(d.\"Start time\"), max(d.\"Start time\"), "
+            "sum((substr(d.\"End time\", 1, 2) * 60 + substr(d.\"End time\", 4, 2)) "
+            "- (substr(d.\"Start time\", 1, 2) * 60 + substr(d.\"Start time\", 4, 2))) "
+            "FROM \"Planner dates\" AS d JOIN \"Planner root\" AS r ON r.PlannerID = d.PlannerLink "
+            "WHERE r.UserLink = :u AND ") +
+        dateCondition);
+    query.bind(QStringLiteral(":u"), user).bindAll(params);
+    return query.next() ? int(query.int64(query.columnName(0))) : 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -188,5 +228,58 @@ int main(int argc, char* argv[])
     });
     std::printf("reminder check of one user (%s):\n  PlannerStore::hasDueNotice %6.1f us\n",
                 due ? "due" : "none due", notice * 1000 / 200);
+
+    // Every text of the database holds the word: the search lists all of
+    // the user's occurrences.
+    OccurrenceStore occurrences(db);
+    std::size_t hits = 0;
+    int plainHits = 0;
+    const double storeSearch = medianMs(
+        9, [&] { hits = occurrences.search(2, fragmentPattern(QStringLiteral("event"))).size(); });
+    const double plainSearch =
+        medianMs(9, [&] { plainHits = bareSearch(db, 2, QStringLiteral("event")); });
+    std::printf("search for a common word (%zu occurrences, bare SQL %d):\n", hits, plainHits);
+    std::printf("  OccurrenceStore::search  %8.2f ms\n", storeSearch);
+    std::printf("  bare SQL with LIKE       %8.2f ms\n", plainSearch);
+
+    // The summary's three reads of a user's day, week and month.
+    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+    const db::Params dayParam{{QStringLiteral(":d"), vb::isoDate(day)}};
+    const db::Params weekParams{{QStringLiteral(":a"), vb::isoDate(sunday)},
+                                {QStringLiteral(":b"), vb::isoDate(sunday.addDays(6))}};
+    const db::Params monthParams{
+        {QStringLiteral(":a"), vb::isoDate(QDate(day.year(), day.month(), 1))},
+        {QStringLiteral(":b"), vb::isoDate(QDate(day.year(), day.month(), day.daysInMonth()))}};
+    struct Read {
+        const char* name;
+        std::function<int()> store;
+        std::function<int()> bare;
+    };
+    const Read reads[] = {
+        {"day", [&] { return occurrences.dayTotals(1, day)->EventCount; },
+         [&] {
+             return bareTotals(db, 1, QStringLiteral("d.\"Planner date\" = :d"), dayParam);
+         }},
+        {"week",
+         [&] { return occurrences.weekTotals(1, day.year(), vb::weekOfYear(day))->EventCount; },
+         [&] {
+             return bareTotals(db, 1, QStringLiteral("d.\"Planner date\" BETWEEN :a AND :b"),
+                               weekParams);
+         }},
+        {"month", [&] { return occurrences.monthTotals(1, day.year(), day.month())->EventCount; },
+         [&] {
+             return bareTotals(db, 1, QStringLiteral("d.\"Planner date\" BETWEEN :a AND :b"),
+                               monthParams);
+         }},
+    };
+    std::printf("planner summary of one user, per read:\n");
+    for (const Read& read : reads) {
+        int storeCount = 0;
+        int plainCount = 0;
+        const double storeMs = medianMs(9, [&] { storeCount = read.store(); });
+        const double plainMs = medianMs(9, [&] { plainCount = read.bare(); });
+        std::printf("  %-5s totals view %8.3f ms (%d events), bare SQL %8.3f ms (%d events)\n",
+                    read.name, storeMs, storeCount, plainMs, plainCount);
+    }
     return 0;
 }

@@ -57,7 +57,8 @@ private Q_SLOTS:
         QVERIFY(poker);
         QVERIFY(poker->linkPoke(QStringLiteral("-999")));
         QVERIFY(poker->linkPoke(QStringLiteral("0")));
-        QVERIFY(popup.waitForFinished(10000));
+        // The poke's own wait may already have seen the program end.
+        QVERIFY(popup.state() == QProcess::NotRunning || popup.waitForFinished(10000));
         QCOMPARE(popup.exitStatus(), QProcess::NormalExit);
         QCOMPARE(popup.exitCode(), 0);
         // The tray never makes the database.

@@ -109,11 +109,10 @@ private:
     void clickSave() { entry()->Toolbar_ButtonClick(QStringLiteral("Save")); }
     void setBrowserShown(bool shown)
     {
-        shell::setBrowserPanelCalls({[shown] { return shown; },
-                                     [this](const QString& a) { m_navigated.append(a); },
-                                     [] {
-                                         return QString();
-                                     }});
+        shell::BrowserPanelCalls calls;
+        calls.shown = [shown] { return shown; };
+        calls.navigate = [this](const QString& a) { m_navigated.append(a); };
+        shell::setBrowserPanelCalls(calls);
     }
 
 private Q_SLOTS:

@@ -1,0 +1,72 @@
+#include "shell/MaintenanceLaunch.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramStart.h"
+#include "platform/WindowRegistry.h"
+#include "shell/About.h"
+#include "shell/core/ChildWindow.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/WindowManager.h"
+
+#include <QCoreApplication>
+
+namespace zarno::shell {
+
+namespace {
+
+struct Launch {
+    QString firstLine;
+    QString secondLine;
+    QString title;
+    QString program;
+};
+
+void launch(const Launch& job)
+{
+    const QString question = job.firstLine + QStringLiteral("\r\n\r\n") + job.secondLine;
+    const int answer = dialogs::msgBox(
+        question, dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2, job.title);
+    if (answer != dialogs::vbYes)
+        return;
+    StartFailure failure;
+    if (!startProgram(QCoreApplication::applicationDirPath() + job.program, {}, &failure)) {
+        SubShowError(failure.number, failure.description,
+                     QStringLiteral("Could not complete the requested operation!"));
+        return;
+    }
+    // The end comes at once: the tray is not told and the layout is not
+    // written, but the file is closed before the started program wants it.
+    SubCloseAllWindows();
+    setDatabase(nullptr);
+    EndProgram(0);
+}
+
+} // namespace
+
+void SubCompactDB()
+{
+    launch({QStringLiteral("NVX will have to close in order to compact the database!"),
+            QStringLiteral("Do you wand to continue compacting the database?"),
+            QStringLiteral("Compacting database"), QStringLiteral("/ZARNOPAK")});
+}
+
+void SubBackup()
+{
+    launch({QStringLiteral("NVX will have to close in order to backup the database!"),
+            QStringLiteral("Do you wand to continue repairing the database?"),
+            QStringLiteral("Database backup"), QStringLiteral("/ZARNOPAKW")});
+}
+
+void registerMaintenanceCommands()
+{
+    WindowRegistry::instance().registerFactory(QStringLiteral("About"), [] { return new About; });
+    registerMenuCommand(QStringLiteral("About"), [] {
+        SubShowChildWindow(loadChild(QStringLiteral("About")), false, false);
+    });
+    registerMenuCommand(QStringLiteral("Compact"), [] { SubCompactDB(); });
+    registerMenuCommand(QStringLiteral("Backup"), [] { SubBackup(); });
+}
+
+} // namespace zarno::shell

@@ -361,14 +361,15 @@ void Launch::SubLoadGroupList()
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     try {
-        for (const LaunchGroup& group : LaunchStore(shell::database()).groups(currentUser())) {
-            const int r = grid->rows();
-            grid->setRows(r + 1);
-            grid->setTextMatrix(r, 0, QString::number(group.FilegroupID));
-            grid->setTextMatrix(r, 1, group.GroupName);
-            if (QTableWidgetItem* name = grid->item(r, 1))
-                name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        LaunchStore(shell::database())
+            .forEachGroup(currentUser(), [grid](const LaunchGroup& group) {
+                const int r = grid->rows();
+                grid->setRows(r + 1);
+                grid->setTextMatrix(r, 0, QString::number(group.FilegroupID));
+                grid->setTextMatrix(r, 1, group.GroupName);
+                if (QTableWidgetItem* name = grid->item(r, 1))
+                    name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            });
     } catch (const db::DbError& e) {
         shell::SubShowError(e.number(), e.description(),
                             QStringLiteral("Error reading Launch group list!"));
@@ -402,19 +403,19 @@ void Launch::SubLoadFileList()
 
     bool any = false;
     try {
-        for (const LaunchEntry& entry :
-             LaunchStore(shell::database()).entries(currentUser(), selectedGroupKey())) {
-            const int r = grid->rows();
-            grid->setRows(r + 1);
-            if (!entry.FilePath.trimmed().isEmpty()) {
-                shell::SubGetFileIcon(this, entry.FilePath);
-                grid->setCellPicture(r, 1, m_iconBuffer->pixmap());
-            }
-            grid->setTextMatrix(r, 0, QString::number(entry.LaunchID));
-            grid->setTextMatrix(r, 2, entry.FileName);
-            grid->setTextMatrix(r, 3, entry.FilePath);
-            any = true;
-        }
+        LaunchStore(shell::database())
+            .forEachEntry(currentUser(), selectedGroupKey(), [&](const LaunchEntry& entry) {
+                const int r = grid->rows();
+                grid->setRows(r + 1);
+                if (!entry.FilePath.trimmed().isEmpty()) {
+                    shell::SubGetFileIcon(this, entry.FilePath);
+                    grid->setCellPicture(r, 1, m_iconBuffer->pixmap());
+                }
+                grid->setTextMatrix(r, 0, QString::number(entry.LaunchID));
+                grid->setTextMatrix(r, 2, entry.FileName);
+                grid->setTextMatrix(r, 3, entry.FilePath);
+                any = true;
+            });
     } catch (const db::DbError& e) {
         shell::SubShowError(e.number(), e.description(),
                             QStringLiteral("Error reading favorite file list!"));

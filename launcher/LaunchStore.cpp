@@ -34,16 +34,29 @@ LaunchGroup readGroup(const db::Statement& row)
 
 std::vector<LaunchGroup> LaunchStore::groups(qint64 userLink)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT * FROM \"Launch groupsQ\" WHERE UserLink = :user"));
-    query.bind(QStringLiteral(":user"), userLink);
     std::vector<LaunchGroup> result;
-    while (query.next())
-        result.push_back(readGroup(query));
+    forEachGroup(userLink, [&result](const LaunchGroup& g) { result.push_back(g); });
     return result;
 }
 
 std::vector<LaunchEntry> LaunchStore::entries(qint64 userLink, qint64 group)
+{
+    std::vector<LaunchEntry> result;
+    forEachEntry(userLink, group, [&result](const LaunchEntry& e) { result.push_back(e); });
+    return result;
+}
+
+void LaunchStore::forEachGroup(qint64 userLink, const std::function<void(const LaunchGroup&)>& take)
+{
+    db::Statement query =
+        m_db.prepare(QStringLiteral("SELECT * FROM \"Launch groupsQ\" WHERE UserLink = :user"));
+    query.bind(QStringLiteral(":user"), userLink);
+    while (query.next())
+        take(readGroup(query));
+}
+
+void LaunchStore::forEachEntry(qint64 userLink, qint64 group,
+                               const std::function<void(const LaunchEntry&)>& take)
 {
     QString sql = QStringLiteral("SELECT * FROM \"Lauch favoritesQ\" WHERE UserLink = :user");
     if (group > 0)
@@ -52,10 +65,8 @@ std::vector<LaunchEntry> LaunchStore::entries(qint64 userLink, qint64 group)
     query.bind(QStringLiteral(":user"), userLink);
     if (group > 0)
         query.bind(QStringLiteral(":group"), group);
-    std::vector<LaunchEntry> result;
     while (query.next())
-        result.push_back(readEntry(query));
-    return result;
+        take(readEntry(query));
 }
 
 std::optional<LaunchGroup> LaunchStore::findGroup(qint64 userLink, qint64 groupID)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     std::vector<LaunchGroup> groups(qint64 userLink);
     // The user's entries of the group, or all of them for group 0.
     std::vector<LaunchEntry> entries(qint64 userLink, qint64 group);
+    // The same, one row at a time, so that a reader keeps the rows it had
+    // when a later one fails.
+    void forEachGroup(qint64 userLink, const std::function<void(const LaunchGroup&)>& take);
+    void forEachEntry(qint64 userLink, qint64 group,
+                      const std::function<void(const LaunchEntry&)>& take);
     std::optional<LaunchGroup> findGroup(qint64 userLink, qint64 groupID);
     std::optional<LaunchEntry> findEntry(qint64 userLink, qint64 launchID);
 

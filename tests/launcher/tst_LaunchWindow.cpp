@@ -208,6 +208,7 @@ private Q_SLOTS:
         shell::database().exec(QStringLiteral("DELETE FROM \"Launch favorites\""));
         shell::database().exec(QStringLiteral("DELETE FROM \"Launch groups\""));
         shell::database().exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_write"));
+        shell::database().exec(QStringLiteral("DROP VIEW IF EXISTS temp.\"Lauch favoritesQ\""));
         m_work = store().addGroup(m_ann, QStringLiteral("Work"));
         m_homeGroup = store().addGroup(m_ann, QStringLiteral("Home"));
         store().addGroup(m_bob, QStringLiteral("Bob's"));
@@ -259,6 +260,23 @@ private Q_SLOTS:
         QVERIFY(!blank || blank->data(Qt::DecorationRole).value<QPixmap>().isNull());
         clickGroup(QStringLiteral("All launch names"));
         QCOMPARE(shownNames(), (QStringList{"W1", "W2", "W3", "H1", "Loose", "Blank"}));
+    }
+
+    void aRowThatCannotBeReadEndsTheListWithTheRowsBefore()
+    {
+        fillGroups();
+        // A stand-in for the view whose third row fails to read.
+        shell::database().exec(QStringLiteral(
+            "CREATE TEMP VIEW \"Lauch favoritesQ\" AS SELECT LaunchID, UserLink, FilegroupLink, "
+            "\"File path\", CASE WHEN \"File name\" = 'W3' THEN abs(-9223372036854775808) "
+            "ELSE \"File name\" END AS \"File name\" FROM main.\"Launch favorites\" "
+            "ORDER BY LaunchID"));
+        clickGroup(QStringLiteral("Work"));
+        QCOMPARE(shownNames(), (QStringList{"W1", "W2"}));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY(
+            m_seam->lastPrompt().startsWith(QStringLiteral("Error reading favorite file list!")));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Error"));
     }
 
     void arrowKeysRecordTheGroupButReloadOnlyOnEnter()

@@ -188,7 +188,7 @@ void Launch::buildToolbar()
 {
     m_toolbar = new Toolbar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolbar->setIconSize(QSize(16, 16));
     QToolButton* add =
         m_toolbar->addButton(QStringLiteral("New"), QStringLiteral("&New group"), 1, false);
@@ -196,11 +196,10 @@ void Launch::buildToolbar()
         QStringLiteral("Edit"), QStringLiteral("&Edit") + QString(11, QLatin1Char(' ')), 2);
     QToolButton* remove = m_toolbar->addButton(
         QStringLiteral("Delete"), QStringLiteral("&Delete") + QString(7, QLatin1Char(' ')), 3);
-    add->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
-    edit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
-    remove->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    // Captions only: with pictures the three buttons no longer fit the
+    // window's width.
     for (QToolButton* b : {add, edit, remove})
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolbar->addMenuEntry(2, QStringLiteral("&Group name"), kEditGroup);
     m_toolbar->addMenuEntry(2, QStringLiteral("&Launch name"), kEditLaunch);
     m_toolbar->addMenuEntry(3, QStringLiteral("&Group name"), kDeleteGroup);

@@ -581,6 +581,12 @@ private Q_SLOTS:
         QCOMPARE(bar->button(QStringLiteral("New"))->text(), QStringLiteral("&New group"));
         QCOMPARE(bar->button(QStringLiteral("Edit"))->text(), QStringLiteral("&Edit           "));
         QCOMPARE(bar->button(QStringLiteral("Delete"))->text(), QStringLiteral("&Delete       "));
+        // All three fit the window: none is pushed into an overflow menu.
+        for (const char* key : {"New", "Edit", "Delete"}) {
+            QToolButton* button = bar->button(QString::fromLatin1(key));
+            QVERIFY2(button->isVisible(), key);
+            QVERIFY2(button->geometry().right() <= bar->width(), key);
+        }
         // "All launch names" and no entries: nothing to edit or delete.
         win()->Toolbar_ButtonDropDown();
         for (const char* key : {"Edit group", "Delete group", "Edit launch", "Delete Launch"})

@@ -246,21 +246,15 @@ void Calendar::Timegrid_MouseMove()
     setStatusHint(selectionHint(std::abs(m_timegrid->rowSel() - m_timegrid->row()) + 1));
 }
 
-void Calendar::Timepanel_DragDrop()
+void Calendar::Timepanel_DragDrop(const shell::DraggedTask& task)
 {
     auto& g = app();
     g.gSelectedPlannerID = 0;
     g.gSelectedElementID = 0;
     int none = 0;
     SubSetSelectedEvent(none);
-    // The dragged task is the task list's current row.
-    if (QWidget* tasks = WindowRegistry::instance().find(QStringLiteral("Tasks"))) {
-        if (auto* grid = tasks->findChild<FlexGrid*>(QStringLiteral("Grid"))) {
-            const int row = grid->row();
-            g.gDragTaskID = qint64(grid->textMatrix(row, 0).toFloat());
-            g.gDragTaskText = grid->textMatrix(row, 3);
-        }
-    }
+    g.gDragTaskID = task.taskId;
+    g.gDragTaskText = task.description;
     if (shell::ChildWindow* editor = shell::loadChild(QStringLiteral("EventProps")))
         shell::SubShowChildWindow(editor, false, false);
 }

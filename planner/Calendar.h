@@ -3,6 +3,7 @@
 #include "planner/EventLayout.h"
 #include "planner/PlannerStore.h"
 #include "shell/core/ChildWindow.h"
+#include "shell/core/TaskDrag.h"
 
 #include <QDateTime>
 #include <QRectF>
@@ -61,7 +62,7 @@ public:
     void Timegrid_Scroll();
     void Timegrid_MouseMove();
     // A task dropped on the time panel: a new event for the selected rows.
-    void Timepanel_DragDrop();
+    void Timepanel_DragDrop(const shell::DraggedTask& task);
     void Timepanel_MouseMove();
     void Timepanel_Click();
     void LbLEvent_Click(int index);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDropEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -191,8 +192,8 @@ void Calendar::buildPlannerPanel()
 
     m_timepanel = new HourlinePanel(m_hourlineY, m_eventFrame);
     m_timepanel->setObjectName(QStringLiteral("Timepanel"));
-    // Tasks cannot be dragged here yet: the task list starts no drags.
-    m_timepanel->setAcceptDrops(false);
+    // Only a task dragged from this program's task list lands here.
+    m_timepanel->setAcceptDrops(true);
     m_timepanel->installEventFilter(this);
     m_timepanel->raise();
 
@@ -283,6 +284,22 @@ bool Calendar::eventFilter(QObject* watched, QEvent* event)
         if (labelIndex.isValid() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             watched->setProperty("afterDblClick", true);
             LbLEvent_DblClick(labelIndex.toInt());
+            return true;
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (watched == m_timepanel) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::optional<shell::DraggedTask> task = shell::draggedTask(drop->mimeData());
+            if (!task) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            if (event->type() == QEvent::Drop)
+                Timepanel_DragDrop(*task);
             return true;
         }
         break;

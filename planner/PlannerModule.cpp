@@ -14,6 +14,7 @@
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ReminderCheck.h"
+#include "shell/core/WindowCalls.h"
 
 namespace zarno::planner {
 
@@ -44,6 +45,14 @@ void registerWindows()
     WindowRegistry::instance().registerFactory(QStringLiteral("AnniversaryProps"),
                                                [] { return new AnniversaryProps; });
     registerPlannerCommands();
+    // Deleting a task takes its events off the day shown.
+    shell::setPlannerDayReload([] {
+        auto* c = WindowRegistry::instance().find<Calendar>(QStringLiteral("Calendar"));
+        if (c && c->plannerShown()) {
+            int none = 0;
+            c->SubLoadPlanner(none);
+        }
+    });
     registerAnniversaryCommands();
     shell::setReminderQueries(
         [](qint64 user) { return PlannerStore(shell::database()).hasDueNotice(user); },

@@ -224,6 +224,15 @@ void FlexGrid::setCellFontBold(int row, int col, bool bold)
     }
 }
 
+void FlexGrid::setCellFontItalic(int row, int col, bool italic)
+{
+    if (QTableWidgetItem* it = cell(row, col)) {
+        QFont f = it->font();
+        f.setItalic(italic);
+        it->setFont(f);
+    }
+}
+
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture)
 {
     if (QTableWidgetItem* it = cell(row, col))
@@ -240,6 +249,12 @@ bool FlexGrid::cellFontBold(int row, int col) const
 {
     const QTableWidgetItem* it = item(row, col);
     return it && it->font().bold();
+}
+
+bool FlexGrid::cellFontItalic(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it && it->font().italic();
 }
 
 void FlexGrid::styleFixedCells()

@@ -48,9 +48,11 @@ public:
     void setCellBackColor(int row, int col, const QColor& color);
     void setCellForeColor(int row, int col, const QColor& color);
     void setCellFontBold(int row, int col, bool bold);
+    void setCellFontItalic(int row, int col, bool italic);
     void setCellPicture(int row, int col, const QPixmap& picture);
     QColor cellBackColor(int row, int col) const;
     bool cellFontBold(int row, int col) const;
+    bool cellFontItalic(int row, int col) const;
 
     // The cell under the mouse at its last move or press; -1 outside.
     int mouseRow() const { return m_mouseRow; }

@@ -14,6 +14,16 @@ std::optional<QString> scrambleText(const QString& text, const QString& key)
     return result;
 }
 
+QString scrambleLongText(const QString& text, const QString& key)
+{
+    if (key.isEmpty())
+        return text;
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = QChar(char16_t(text.at(i).unicode() ^ key.at(i % key.size()).unicode()));
+    return result;
+}
+
 QByteArray scrambledToBlob(const QString& scrambled)
 {
     QByteArray blob(scrambled.size() * 2, Qt::Uninitialized);

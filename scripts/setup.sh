@@ -13,7 +13,9 @@ packages=(
   libsqlcipher-dev libssl-dev
   libx11-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
-  qt6-webengine-dev xdg-utils openssl
+  qt6-webengine-dev openssl
+  xdg-utils # tel:, mailto: and the screen saver go to the desktop
+  libgmime-3.0-dev dovecot-pop3d
 )
 
 missing=()
@@ -28,6 +30,15 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The mail tests start dovecot of their own; the system's service stays off.
+if [ -e /etc/init.d/dovecot ] || [ -e /lib/systemd/system/dovecot.service ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo systemctl disable --now dovecot.service >/dev/null 2>&1 || true
+  $sudo update-rc.d dovecot disable >/dev/null 2>&1 || true
+  $sudo service dovecot stop >/dev/null 2>&1 || true
 fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -20,12 +20,14 @@
 #include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
+#include "shell/core/ListGrid.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/ReminderCheck.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 #include "shell/core/WindowManager.h"
+#include "shell/core/WindowCalls.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -286,6 +288,14 @@ void Main::Toolbar_ButtonDropDown(int button)
             context.gridRows = grid->rows();
         }
     }
+    if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
+        context.gridRow = grid->row;
+        context.gridRows = grid->rows;
+    }
+    if (const FlexGrid* grid = listGrid(context.activeWindow)) {
+        context.gridRow = grid->row();
+        context.gridRows = grid->rows();
+    }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();
 }
@@ -351,7 +361,9 @@ void Main::DDELink_Change()
         SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
         break;
     case LinkRequest::OpenMail:
-        SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
+        // The mailbox opens with a mail check where the mail subsystem is in.
+        if (!runMenuCommand(QStringLiteral("Check mail")))
+            SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
         break;
     case LinkRequest::OpenAnniversaries:
         SubShowChildWindow(loadChild(QStringLiteral("Anniversary")), false, false);

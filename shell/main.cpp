@@ -2,10 +2,13 @@
 #include "documents/DocumentsModule.h"
 #include "launcher/LauncherModule.h"
 #include "planner/PlannerModule.h"
+#include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
 #include "tasks/TasksSchema.h"
+#include "tasks/TasksModule.h"
 #include "vault/VaultModule.h"
+#include "contacts/ContactsModule.h"
 
 #include <QApplication>
 
@@ -23,12 +26,17 @@ int main(int argc, char* argv[])
     zarno::tasks::registerSchema();
     zarno::planner::registerSchema();
     zarno::planner::registerWindows();
+    zarno::tasks::registerWindows();
     zarno::vault::registerSchema();
     zarno::vault::registerWindows();
     zarno::installEngineWebView();
     zarno::documents::registerModule();
     zarno::launcher::registerSchema();
     zarno::launcher::registerWindows();
+    zarno::contacts::registerSchema();
+    zarno::contacts::registerWindows();
+    zarno::mail::registerSchema();
+    zarno::mail::registerWindows();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -41,6 +42,10 @@ struct UserVariables {
     QString gUserEmail;
     QString gSMTPUserName;
     QString gSMTPPassword;
+    int gMailPort = 110;
+    int gMailSecurity = 0; // 0 none, 1 STARTTLS, 2 SSL/TLS
+    int gSMTPPort = 25;
+    int gSMTPSecurity = 0;
 
     // Layout state of the session
     bool gCalendarShown = false;
@@ -62,6 +67,14 @@ struct UserVariables {
     qint64 gCurrentAnniversaryID = 0;
     qint64 gCurrentAnniversaryDatesID = 0;
     QString gMailToAddress;
+    qint64 gCurrentHistoryID = 0;
+
+    // Task list state of the session
+    int gTaskFilterIndex = 0;
+    QString gTaskSearchText;
+    bool gTaskFilterReset = false;
+    // The checklist texts last copied, held for this user only.
+    QStringList gClipList;
 
     // Planner state
     std::optional<QDate> gPlannerDate; // empty until the planner first loads
@@ -85,6 +98,9 @@ struct ProgramVariables : UserVariables {
     bool gMain2ndMode = false;
     bool gMailSending = false;
     double gUserListIndex = 0;
+    // The contact list's sort clause and company display outlive logout.
+    QString gContactSortOrder;
+    bool gShowCompany = false;
 
     // Forgets everything of the user who logged out.
     void clearUser() { static_cast<UserVariables&>(*this) = UserVariables{}; }

@@ -1,6 +1,7 @@
 #include "shell/core/UserSettings.h"
 
 #include "platform/Scrambler.h"
+#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/SharedRoutines.h"
@@ -14,6 +15,11 @@ namespace {
 std::optional<QString> unscramble(const QByteArray& stored)
 {
     return ScrambleText(scrambledFromBlob(stored));
+}
+
+QString unscrambleLong(const QByteArray& stored)
+{
+    return scrambleLongText(scrambledFromBlob(stored), settings::scrambleKey());
 }
 
 } // namespace
@@ -52,17 +58,21 @@ LoadedUserSettings loadUserSettings(const UserRecord& r, const UserVariables& cu
         v.gSMTPServer = smtp;
 
     v.gMailUserName = r.MailUserName.value_or(QString());
-    if (r.MailPassword.isEmpty()) {
-        v.gMailPassword.clear();
-    } else if (auto plain = unscramble(r.MailPassword)) {
-        v.gMailPassword = *plain;
-    }
+    // Mail passwords may be longer than the key: they are scrambled a key's
+    // length at a time.
+    v.gMailPassword = unscrambleLong(r.MailPassword);
     v.gUserEmail = r.UserEmail.value_or(QString());
     v.gMailInterval = r.MailInterval.value_or(0);
     v.gOnlyContactMail = r.OnlyContactMail;
     v.gSMTPAuthentication = r.SMTPAuthentication;
     v.gSMTPUserName = r.SMTPUserName.value_or(QString());
-    v.gSMTPPassword = r.SMTPPassword.value_or(QString());
+    // The SMTP logon wants the password as base64; that text lives in memory
+    // only.
+    v.gSMTPPassword = QString::fromLatin1(unscrambleLong(r.SMTPPassword).toUtf8().toBase64());
+    v.gMailPort = int(r.MailPort);
+    v.gMailSecurity = int(r.MailSecurity);
+    v.gSMTPPort = int(r.SMTPPort);
+    v.gSMTPSecurity = int(r.SMTPSecurity);
 
     v.gStretch = r.Stretch;
     if (v.gStretch && !v.gUsePassword) {

@@ -18,6 +18,16 @@ std::optional<qint64> optInt(const db::Statement& row, const QString& column)
     return row.int64(column);
 }
 
+// A column that an older database may lack reads as its default.
+qint64 intOr(const db::Statement& row, const QString& column, qint64 fallback)
+{
+    for (int i = 0; i < row.columnCount(); ++i) {
+        if (row.columnName(i) == column)
+            return row.value(i).isNull() ? fallback : row.value(i).toLongLong();
+    }
+    return fallback;
+}
+
 bool flag(const db::Statement& row, const QString& column)
 {
     return !row.isNull(column) && row.int64(column) != 0;
@@ -73,7 +83,11 @@ std::optional<UserRecord> UserStore::find(qint64 userID)
     u.SMTP = optText(row, QStringLiteral("SMTP"));
     u.SMTPAuthentication = flag(row, QStringLiteral("SMTP authentication"));
     u.SMTPUserName = optText(row, QStringLiteral("SMTP user name"));
-    u.SMTPPassword = optText(row, QStringLiteral("SMTP password"));
+    u.SMTPPassword = row.blob(QStringLiteral("SMTP password"));
+    u.MailPort = intOr(row, QStringLiteral("Mail port"), 110);
+    u.MailSecurity = intOr(row, QStringLiteral("Mail security"), 0);
+    u.SMTPPort = intOr(row, QStringLiteral("SMTP port"), 25);
+    u.SMTPSecurity = intOr(row, QStringLiteral("SMTP security"), 0);
     return u;
 }
 

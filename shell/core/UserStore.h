@@ -42,7 +42,12 @@ struct UserRecord {
     std::optional<QString> SMTP;
     bool SMTPAuthentication = false;
     std::optional<QString> SMTPUserName;
-    std::optional<QString> SMTPPassword;
+    QByteArray SMTPPassword; // scrambled
+    // Each mail server's port and protection (0 none, 1 STARTTLS, 2 SSL/TLS).
+    qint64 MailPort = 110;
+    qint64 MailSecurity = 0;
+    qint64 SMTPPort = 25;
+    qint64 SMTPSecurity = 0;
 };
 
 struct UserListEntry {

@@ -573,16 +573,7 @@ void TestCalendar::droppedTaskOpensTheEditor()
     QVERIFY(calendar);
     calendar->LbLEvent_Click(1);
 
-    auto* tasks = new StubWindow(QStringLiteral("Tasks"), shell::ChildWindow::Kind::List);
-    WindowRegistry::instance().add(tasks);
-    auto* taskGrid = new FlexGrid(tasks);
-    taskGrid->setObjectName(QStringLiteral("Grid"));
-    taskGrid->setCols(4);
-    taskGrid->addItem(QStringLiteral("3\t\tHigh\tWater the plants"));
-    taskGrid->addItem(QStringLiteral("7\t\tLow\tCall Bob"));
-    taskGrid->setRow(1);
-
-    calendar->Timepanel_DragDrop();
+    calendar->Timepanel_DragDrop({7, QStringLiteral("Call Bob")});
     auto& g = app();
     QCOMPARE(g.gDragTaskID, qint64(7));
     QCOMPARE(g.gDragTaskText, QStringLiteral("Call Bob"));

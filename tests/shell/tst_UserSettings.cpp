@@ -1,6 +1,7 @@
 // A user's record read into program variables, and the moves of the main
 // window it asks for.
 #include "platform/Scrambler.h"
+#include "platform/Settings.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/UserSettings.h"
 
@@ -113,13 +114,18 @@ private Q_SLOTS:
         QCOMPARE(v.gUserPassword, QStringLiteral("Secret"));
         QCOMPARE(v.gMailPassword, QStringLiteral("pop3pass"));
 
-        // A stored text too long for the key cannot be read back: the logon
-        // password stays reset, the mail password keeps its value.
+        // A logon password too long for the key cannot be read back; a mail
+        // password is scrambled a key's length at a time and can.
         r.Password = scrambledToBlob(QString(21, QLatin1Char('x')));
-        r.MailPassword = scrambledToBlob(QString(25, QLatin1Char('y')));
+        const QString longPassword = QStringLiteral("a mail password of 37 characters long");
+        r.MailPassword =
+            scrambledToBlob(scrambleLongText(longPassword, settings::scrambleKey()));
+        r.SMTPPassword = scrambledToBlob(scrambleLongText(QStringLiteral("smtp"),
+                                                          settings::scrambleKey()));
         v = loadUserSettings(r, before, kToday, kWorkArea).variables;
         QCOMPARE(v.gUserPassword, QString());
-        QCOMPARE(v.gMailPassword, QStringLiteral("previous"));
+        QCOMPARE(v.gMailPassword, longPassword);
+        QCOMPARE(v.gSMTPPassword, QStringLiteral("c210cA=="));
     }
 
     void frameSteps_data()

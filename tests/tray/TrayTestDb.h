@@ -49,6 +49,7 @@ public:
         db::runMigrations(*m_db, {{1, schemaScript("shell/core/sql/001_user.sql")},
                                   {2, schemaScript("tasks/sql/002_tasks.sql")},
                                   {3, schemaScript("planner/sql/003_planner.sql")},
+                                  {5, schemaScript("tasks/sql/005_tasks.sql")},
                                   {10, schemaScript("planner/sql/010_anniversaries.sql")}});
     }
 

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "mail/core/MailStore.h"
+#include "mail/core/Pop3Session.h"
+#include "shell/core/ChildWindow.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+
+namespace zarno {
+class FlexGrid;
+class Toolbar;
+namespace db {
+class Transaction;
+}
+} // namespace zarno
+
+namespace zarno::mail {
+
+// The mailbox: the user's stored mail newest first, in the unread, all and
+// today views, with the POP3 download and the deletion on the server.
+class Mail : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    explicit Mail(QWidget* parent = nullptr);
+    ~Mail() override;
+
+    void Form_Load() override;
+    void Form_Resize();
+    void Form_KeyDown(int key);
+    void Grid_DblClick(int index);
+    void Grid_MouseMove(int index);
+    void Grid_RowColChange(int index);
+    void Timer_Timer();
+
+    // A user's check abandons a dialogue still running, keeping what arrived
+    // whole; a timed one lets it finish.
+    void SubCheckNewMail(bool timed = false);
+    void SubViewMailFile(bool todayOnly);
+    void SubFormatMailGrid();
+    void SubLoadContacts();
+    void SubMarkMail(int firstRow, int lastRow, bool read);
+    void SubViewSource();
+    void SubAddToHistory();
+    void SubDeleteOnServer();
+
+    void Toolbar_ButtonClick(const QString& key);
+    void Toolbar_ButtonDropDown();
+    void Toolbar_ButtonMenuClick(const QString& key);
+
+    FlexGrid* grid(int index) const { return m_grid[index]; }
+    Toolbar* toolbar() const { return m_toolbar; }
+    QTextEdit* txtMailBody() const { return m_txtMailBody; }
+    QProgressBar* logonProgress() const { return m_logonProgress; }
+    QLabel* mailDisplayType() const { return m_mailDisplayType; }
+    Pop3Session& downloadSession() { return m_winsock; }
+    Pop3Session& deletionSession() { return m_winsockDel; }
+    bool unreadOnlyView() const { return m_unreadOnlyView; }
+    // Certificates the sessions trust besides the system's.
+    void setExtraCaCertificates(const QList<QSslCertificate>& certificates)
+    {
+        m_extraCa = certificates;
+    }
+    void setSilenceTimeoutMs(int ms);
+
+    // The contacts the filter knows: lower-case address and id.
+    const std::vector<std::pair<QString, qint64>>& listing() const { return m_listing; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    Pop3Account account() const;
+    bool waitForGreeting(Pop3Session& session);
+    void showNoConnection();
+    void commitBatch();
+    void storeMessage(const QString& uid, const QByteArray& message);
+    void downloadQueued(int count);
+    void downloadFinished();
+    void dialogueFailed(Pop3Session::Failure failure);
+    void deletionFinished();
+    qint64 contactFor(const std::optional<QString>& subject) const;
+
+    Toolbar* m_toolbar = nullptr;
+    FlexGrid* m_grid[3] = {};
+    QTextEdit* m_txtMailBody = nullptr;
+    QProgressBar* m_logonProgress = nullptr;
+    QLabel* m_mailDisplayType = nullptr;
+    QTimer m_timer;
+    Pop3Session m_winsock;
+    Pop3Session m_winsockDel;
+    QList<QSslCertificate> m_extraCa;
+
+    std::vector<std::pair<QString, qint64>> m_listing;
+    bool m_unreadOnlyView = false;
+    bool m_gridLoading = false;
+    bool m_mailWriteError = false;
+    qint64 m_mailCheckSeconds = 0;
+    int m_waitGeneration = 0;
+
+    // Stored messages not yet committed: commits are batched, and always
+    // made before the dialogue ends.
+    std::unique_ptr<db::Transaction> m_batch;
+    QElapsedTimer m_batchStarted;
+    qint64 m_downloadUser = 0;
+
+    // The rows the deletion works on, fixed when it was asked for.
+    std::vector<std::pair<qint64, QString>> m_deleteRows;
+    qint64 m_deleteUser = 0;
+};
+
+} // namespace zarno::mail

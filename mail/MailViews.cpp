@@ -1,0 +1,192 @@
+// The mailbox's views: which stored messages the list shows, and how.
+#include "mail/Mail.h"
+
+#include "contacts/ContactStore.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Toolbar.h"
+#include "platform/Twips.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+
+#include <QHeaderView>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace zarno::mail {
+
+namespace {
+
+const QString kEmptyView = QStringLiteral("No mail in this view...");
+
+// Raw mail is mostly ASCII; what is not UTF-8 shows byte for byte.
+QString sourceText(const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(body);
+    if (utf8.hasError())
+        return QString::fromLatin1(body);
+    return text;
+}
+
+} // namespace
+
+void Mail::SubFormatMailGrid()
+{
+    FlexGrid& list = *m_grid[0];
+    list.clearRows();
+    list.setRows(0);
+    list.setCols(6);
+    // Two lines of the subject must fit, in whatever font the desktop uses.
+    const int rowHeight =
+        std::max(twips::toPixels(QSize(0, 460)).height(), 2 * list.fontMetrics().lineSpacing() + 6);
+    list.verticalHeader()->setMinimumSectionSize(rowHeight);
+    list.verticalHeader()->setDefaultSectionSize(rowHeight);
+    list.setColWidthTwips(0, 4800);
+    for (int c = 1; c <= 5; ++c)
+        list.setColWidthTwips(c, 0);
+    list.horizontalHeader()->setStretchLastSection(false);
+    m_grid[1]->clearRows();
+    m_grid[1]->setRows(0);
+}
+
+qint64 Mail::contactFor(const std::optional<QString>& subject) const
+{
+    if (!subject)
+        return 0;
+    // Letter case counts: the addresses are kept in lower case.
+    for (const auto& [address, id] : m_listing) {
+        if (address.trimmed().isEmpty())
+            continue;
+        if (subject->contains(address, Qt::CaseSensitive))
+            return id;
+    }
+    return 0;
+}
+
+void Mail::SubViewMailFile(bool todayOnly)
+{
+    m_gridLoading = true;
+    SubFormatMailGrid();
+    m_txtMailBody->hide();
+    m_grid[2]->hide();
+    m_toolbar->button(1)->setIcon(QIcon::fromTheme(m_unreadOnlyView ? QStringLiteral("mail-unread")
+                                                                    : QStringLiteral("mail-read")));
+    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
+
+    const shell::ProgramVariables& g = shell::app();
+    MailViewFilter filter;
+    filter.unreadOnly = m_unreadOnlyView;
+    if (todayOnly)
+        filter.receivedOn = Clock::instance().today();
+    std::vector<MailRow> rows;
+    try {
+        rows = MailStore(shell::database()).view(g.gCurrentUserID, filter);
+    } catch (const db::DbError& e) {
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error loading mail file!"));
+        m_gridLoading = false;
+        return;
+    }
+
+    FlexGrid& list = *m_grid[0];
+    list.setRows(0);
+    for (const MailRow& row : rows) {
+        const qint64 contact = contactFor(row.subject);
+        if (g.gOnlyContactMail && contact < 1)
+            continue;
+        const int r = list.rows();
+        list.setRows(r + 1);
+        list.setTextMatrix(r, 0, row.subject.value_or(QStringLiteral("No subject")));
+        list.setTextMatrix(r, 1, QString::number(row.recId));
+        list.setTextMatrix(r, 2, row.messageId.value_or(QStringLiteral("No id")));
+        list.setTextMatrix(r, 3, QString::number(contact));
+        list.setTextMatrix(r, 4, row.replyTo.value_or(QStringLiteral("No reply address")));
+        list.setTextMatrix(r, 5, row.subject2.value_or(QStringLiteral("No subject 2")));
+        if (row.read)
+            list.setCellFontItalic(r, 0, true);
+        if (contact > 0) {
+            list.setCellBackColor(r, 0, Qt::white);
+            list.setCellFontBold(r, 0, true);
+        }
+    }
+    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
+    if (list.rows() == 0) {
+        list.setRows(1);
+        list.setTextMatrix(0, 0, kEmptyView);
+    }
+    list.setRow(0);
+    list.setRowSel(0);
+    m_gridLoading = false;
+}
+
+void Mail::SubLoadContacts()
+{
+    const qint64 user = shell::app().gCurrentUserID;
+    if (user <= 0)
+        return;
+    m_listing.clear();
+    try {
+        for (const auto& [email, id] :
+             contacts::ContactStore(shell::database()).emailsAndIds(user)) {
+            // A contact without an address cannot match; the others still load.
+            if (!email.trimmed().isEmpty())
+                m_listing.emplace_back(email.toLower(), id);
+        }
+    } catch (const db::DbError& e) {
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error loading contact email references!"));
+    }
+}
+
+void Mail::SubMarkMail(int firstRow, int lastRow, bool read)
+{
+    if (lastRow < firstRow)
+        std::swap(firstRow, lastRow);
+    const FlexGrid& list = *m_grid[0];
+    bool okFirst = false;
+    bool okLast = false;
+    const qint64 first = list.textMatrix(firstRow, 1).toLongLong(&okFirst);
+    const qint64 last = list.textMatrix(lastRow, 1).toLongLong(&okLast);
+    if (!okFirst || !okLast) {
+        shell::SubShowError(13, QStringLiteral("The rows hold no message"),
+                            QStringLiteral("Error marking mail!"));
+    } else {
+        try {
+            MailStore(shell::database()).markRead(shell::app().gCurrentUserID, first, last, read);
+        } catch (const db::DbError& e) {
+            shell::SubShowError(e.number(), e.description(), QStringLiteral("Error marking mail!"));
+        }
+    }
+    SubViewMailFile(false);
+}
+
+void Mail::SubViewSource()
+{
+    const FlexGrid& list = *m_grid[0];
+    QString source;
+    if (list.rows() >= 1 && list.row() >= 0 && list.textMatrix(list.row(), 0) != kEmptyView) {
+        std::optional<QByteArray> body;
+        try {
+            body =
+                MailStore(shell::database())
+                    .body(shell::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
+        } catch (const db::DbError&) {
+        }
+        if (body)
+            source = sourceText(*body);
+        else
+            dialogs::msgBox(QStringLiteral("Error, not able to locate message!"));
+    }
+    m_txtMailBody->setPlainText(source);
+    m_txtMailBody->show();
+    m_grid[0]->hide();
+    m_grid[2]->hide();
+}
+
+} // namespace zarno::mail

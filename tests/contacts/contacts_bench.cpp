@@ -4,6 +4,7 @@
 // to that SQL plus filling a bare table widget with the same texts.
 // Not a test; it prints figures.
 
+#include "BenchTiming.h"
 #include "ContactsTestDb.h"
 
 #include "contacts/ContactRules.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 using namespace zarno::contacts;
 
 namespace {
@@ -31,19 +33,6 @@ constexpr int kContacts = 50000;
 constexpr int kUsers = 5; // user 1 owns every fifth contact
 constexpr int kNotes = 100000;
 const QDate kToday(2026, 3, 2);
-
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 const QStringList kFirst{"Anna", "Bo", "Carl", "Dana", "Eve", "Finn", "Gus", "Hana"};
 const QStringList kLast{"Berg", "Holm", "Lind", "Nord", "Sand", "Strom", "Wall", "Young"};

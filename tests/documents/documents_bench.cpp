@@ -2,6 +2,7 @@
 // a plain table widget: 10,000 links in 200 expanded groups of one user,
 // beside links of other users. Not a test; it prints figures.
 
+#include "BenchTiming.h"
 #include "DocumentsTestDb.h"
 
 #include "documents/WebPanel.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 using namespace zarno::documents;
 
 namespace {
@@ -25,19 +27,6 @@ namespace {
 constexpr int kGroups = 200;
 constexpr int kLinksPerGroup = 50;
 constexpr int kUsers = 5;
-
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void populate(db::Database& db)
 {

@@ -2,6 +2,7 @@
 // rows: 5,000 entries of one user (in 50 groups) beside other users' rows,
 // read through the store and through the real window. Not a test; it
 // prints figures.
+#include "BenchTiming.h"
 #include "launcher/Launch.h"
 #include "launcher/LaunchStore.h"
 #include "launcher/LauncherModule.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 using namespace zarno::launcher;
 
 namespace {
@@ -26,19 +28,6 @@ namespace {
 constexpr int kUsers = 5;
 constexpr int kGroups = 50;
 constexpr int kPerGroup = 100;
-
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void populate(db::Database& db)
 {

@@ -3,6 +3,7 @@
 // years each: the minute check's two queries and one user's year list.
 // Not a test; it prints figures.
 
+#include "BenchTiming.h"
 #include "PlannerTestDb.h"
 
 #include "planner/AnniversaryStore.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 using namespace zarno::planner;
 
 namespace {
@@ -25,19 +27,6 @@ namespace {
 constexpr int kUsers = 10;
 constexpr int kSeriesPerUser = 200;
 constexpr int kYears = 50;
-
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void populate(db::Database& db)
 {

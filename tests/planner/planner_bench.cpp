@@ -3,6 +3,7 @@
 // series of ten years, loading one day, the minute's reminder check.
 // Not a test; it prints figures.
 
+#include "BenchTiming.h"
 #include "PlannerTestDb.h"
 
 #include "planner/OccurrenceStore.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 using namespace zarno::planner;
 
 namespace {
@@ -27,20 +29,6 @@ namespace {
 constexpr int kUsers = 10;
 constexpr int kEventsPerUser = 100;
 constexpr int kDatesPerEvent = 100;
-
-// The median of several runs, in milliseconds.
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Series of every interval spread over 2000 to 2030, all stored in one go.
 void populate(db::Database& db)

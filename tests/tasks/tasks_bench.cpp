@@ -3,6 +3,7 @@
 // connection, and the whole load beside the bare statement plus filling a
 // plain table with the same texts. Not a test; it prints figures.
 
+#include "BenchTiming.h"
 #include "planner/PlannerModule.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -27,24 +28,12 @@
 #include <vector>
 
 using namespace zarno;
+using zarno::bench::medianMs;
 
 namespace {
 
 constexpr int kUsers = 5;
 constexpr int kTasksPerUser = 10000;
-
-double medianMs(int runs, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void populate(db::Database& db, const QDate& today)
 {

@@ -1,30 +1,25 @@
 // Anniversaries as a user meets them in the real main window: add one from
 // the menu, find it in the list, open it, delete one date, delete the rest.
+#include "LoggedOnPlanner.h"
+
 #include "planner/Anniversary.h"
 #include "planner/AnniversaryProps.h"
-#include "planner/PlannerModule.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 #include "shell/core/WindowManager.h"
-#include "tasks/TasksSchema.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zarno;
@@ -37,10 +32,9 @@ const QDate kToday(2004, 2, 10);
 class TestAnniversaryScenario : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
+    std::unique_ptr<testing::LoggedOnPlanner> m_app;
+    shell::Main* m_main = nullptr;
+    dialogs::Seam* m_seam = nullptr;
 
     Anniversary* list() const
     {
@@ -68,26 +62,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-        tasks::registerSchema();
-        planner::registerSchema();
-        planner::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kToday, QTime(7, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        m_app = std::make_unique<testing::LoggedOnPlanner>(QDateTime(kToday, QTime(7, 0)));
+        QVERIFY(m_app->logOn());
+        m_main = &m_app->main();
+        m_seam = &m_app->seam();
         QVERIFY(m_main->toolbar()->isButtonEnabled(7));
     }
-    void cleanupTestCase()
-    {
-        m_main.reset();
-        shell::setDatabase(nullptr);
-    }
+    void cleanupTestCase() { m_app.reset(); }
 
     void addFromTheMenu()
     {

@@ -223,7 +223,10 @@ void Popup::SubCheckNewMail(bool abandonRunning)
     FlexGrid* list = m_grid[2];
     list->clearContents();
     prepareList(list, {4100, 0, 0, 0});
-    list->verticalHeader()->setMinimumSectionSize(pixels(0, 0, 0, 450).height());
+    // Tall enough for the sender's line and the subject's.
+    const int rowHeight = pixels(0, 0, 0, 450).height();
+    list->verticalHeader()->setMinimumSectionSize(rowHeight);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
     if (m_state.gMailServer.trimmed().isEmpty()) {
         m_state.gMailServer = QStringLiteral("unknown mail server!");
         return;

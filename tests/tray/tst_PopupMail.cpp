@@ -228,6 +228,37 @@ private Q_SLOTS:
             QCOMPARE(label(QStringLiteral("LbLInfo2")), mailLine);
     }
 
+    // Failures of the tray's own tables go to the panel too.
+    void tableFailures_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("connections");
+        QTest::newRow("mail table missing") << "DROP TABLE \"Mail messages\""
+                                            << "Error loading mail file!" << 0;
+        QTest::newRow("contacts table missing") << "DROP TABLE Contacts"
+                                                << "Error loading contact email references!" << 1;
+        QTest::newRow("messages cannot be written")
+            << "CREATE TRIGGER refuse BEFORE INSERT ON \"Mail messages\" BEGIN "
+               "SELECT RAISE(ABORT, 'disk full'); END"
+            << "Error while writing mail to file!" << 1;
+    }
+    void tableFailures()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        ScriptedPop3Server server;
+        server.maildrop = {{"uid-1", message("a@x.org", "Lost")}};
+        const qint64 ann = userOn(server.port());
+        m_db->db().exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        m_db->db().exec(sql);
+        m_popup->DDELink_Change(QString::number(ann));
+        QTRY_VERIFY(!m_popup->mailSession().isRunning());
+        QVERIFY(errorShown());
+        QCOMPARE(label(QStringLiteral("ErrorVal2")), error);
+        QTEST(server.connections, "connections");
+    }
+
     // A blank server ends the check quietly; the next one tries the
     // placeholder as a host name and says so.
     void blankServer()

@@ -16,6 +16,7 @@ packages=(
   qt6-webengine-dev openssl
   xdg-utils # tel:, mailto: and the screen saver go to the desktop
   libgmime-3.0-dev dovecot-pop3d
+  adwaita-icon-theme
 )
 
 missing=()

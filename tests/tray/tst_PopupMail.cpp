@@ -108,7 +108,9 @@ private Q_SLOTS:
         ScriptedPop3Server server;
         server.maildrop = {{"uid-1", message("Bob <bob@example.org>", "First")},
                            {"uid-2", message("Eve <eve@example.org>", "Second")}};
-        const qint64 ann = userOn(server.port());
+        // Longer than the scrambler's key: stored in runs of its length.
+        const QString password = QStringLiteral("a-passphrase-of-34-characters-long");
+        const qint64 ann = userOn(server.port(), false, password);
         m_db->addContact(ann, QStringLiteral("  BOB@example.org "));
         m_db->addContact(ann, QString());
 
@@ -126,6 +128,7 @@ private Q_SLOTS:
         QCOMPARE(row.text(QStringLiteral("Subject")), "Bob <bob@example.org>\r\nSubj:First");
         QCOMPARE(row.blob(QStringLiteral("MessageBody")), server.maildrop[0].body);
         QCOMPARE(row.int64(QStringLiteral("Read")), 0);
+        QVERIFY(server.commands.contains("PASS " + password.toUtf8()));
         QVERIFY(!server.commands.contains("DELE 1"));
 
         QCOMPARE(mailTexts(), (QStringList{"Eve <eve@example.org>\r\nSubj:Second",

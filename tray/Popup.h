@@ -117,11 +117,6 @@ public:
     // The dialogue of the mail check; it runs on after SubCheckNewMail has
     // seen the server's greeting.
     const mail::Pop3Session& mailSession() const { return m_winsock; }
-    // Certificates trusted for the mail server besides the system's.
-    void setMailCaCertificates(const QList<QSslCertificate>& certificates)
-    {
-        m_mailCa = certificates;
-    }
 
     const TrayState& state() const { return m_state; }
     DdeServer& DDELink() { return m_link; }
@@ -229,7 +224,6 @@ private:
 
     // The mail check.
     mail::Pop3Session m_winsock;
-    QList<QSslCertificate> m_mailCa;
     std::vector<ContactAddress> m_listing; // the contact filter's addresses
     qint64 m_mailUser = 0;                 // whose check runs
     int m_mailWait = 0;                    // ends the waits a later check took over

@@ -296,10 +296,9 @@ void Popup::SubCheckNewMail(bool abandonRunning)
     m_timer.stop();
     m_mailUser = m_state.gCurrentUserID;
     m_mailWriteError = false;
-    mail::Pop3Account account = mail::pop3Account(m_state.gMailServer, m_state.gMailPort,
+    const mail::Pop3Account account = mail::pop3Account(m_state.gMailServer, m_state.gMailPort,
                                                   mail::Security(m_state.gMailSecurity),
                                                   m_state.gMailUserName, m_state.gMailPassword);
-    account.extraCaCertificates = m_mailCa;
     m_winsock.startDownload(
         account, [known = std::move(known)](const QString& uid) { return known.contains(uid); });
     waitForMailServer();

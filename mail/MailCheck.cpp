@@ -2,7 +2,6 @@
 // server. One runs at a time.
 #include "mail/Mail.h"
 
-#include "mail/core/MailHeaders.h"
 #include "mail/core/MailSettings.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -162,7 +161,6 @@ void Mail::downloadQueued(int count)
 void Mail::storeMessage(const QString& uid, const QByteArray& message)
 {
     m_logonProgress->setValue(m_logonProgress->value() + 1);
-    const MailSummary summary = summarizeMail(readMailHeaders(message));
     try {
         db::Database& database = shell::database();
         if (!m_batch) {
@@ -170,8 +168,7 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
             m_batchStarted.start();
         }
         MailStore(database).insert(m_downloadUser,
-                                   {uid, summary.subject, summary.subject2, summary.replyTo,
-                                    message, Clock::instance().now()});
+                                   newMailOf(uid, message, Clock::instance().now()));
         if (m_batchStarted.elapsed() >= kBatchMs)
             commitBatch();
     } catch (const db::DbError&) {

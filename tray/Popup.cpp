@@ -59,9 +59,14 @@ Popup::Popup(PopupSetup setup, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Popup::Timer_Timer);
     connect(&m_link, &DdeServer::textChanged, this, &Popup::DDELink_Change);
+    connectMailCheck();
 }
 
-Popup::~Popup() = default;
+Popup::~Popup()
+{
+    // What arrived whole stays stored.
+    abandonMailCheck();
+}
 
 bool Popup::Form_Load()
 {
@@ -217,12 +222,15 @@ void Popup::DDELink_Change(const QString& text)
     SubGetEvents();
     SubGetAnniversary();
     SubLoadContacts();
-    SubCheckNewMail();
+    // Another user's check was abandoned above; the same user's goes on.
+    SubCheckNewMail(false);
 }
 
 // Nothing of the previous user may show or count for the next one.
 void Popup::resetForUser(qint32 userID)
 {
+    abandonMailCheck();
+    m_listing.clear();
     m_state = TrayState{};
     m_state.gCurrentUserID = userID;
     m_nextEventDate.clear();

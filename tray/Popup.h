@@ -1,8 +1,11 @@
 #pragma once
 
+#include "mail/core/Pop3Session.h"
 #include "platform/DdeLink.h"
 #include "tray/NoticeRules.h"
+#include "tray/PopupStore.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -24,7 +28,8 @@ class DatabaseLock;
 class InstanceLock;
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 } // namespace zarno
 
 namespace zarno::tray {
@@ -45,6 +50,8 @@ struct TrayState {
     QString gMailPassword; // in the clear
     double gMailInterval = 0;
     bool gOnlyContactMail = false;
+    int gMailPort = 110;
+    int gMailSecurity = 0; // 0 none, 1 STARTTLS, 2 TLS
 };
 
 // Where the program finds its data and its sibling, and how it starts that.
@@ -103,7 +110,13 @@ public:
     void SubGetTasks();
     void SubGetAnniversary();
     void SubLoadContacts();
-    void SubCheckNewMail();
+    // Starts a mail check. A running check is abandoned first, or, when
+    // abandonRunning is false (the timed check), left to finish instead.
+    void SubCheckNewMail(bool abandonRunning = true);
+    void SubViewMailFile();
+    // The dialogue of the mail check; it runs on after SubCheckNewMail has
+    // seen the server's greeting.
+    const mail::Pop3Session& mailSession() const { return m_winsock; }
 
     const TrayState& state() const { return m_state; }
     DdeServer& DDELink() { return m_link; }
@@ -155,6 +168,17 @@ private:
     void paintLines(int highlighted);
     void endProgram(int exitCode);
 
+    // The mail check's dialogue (PopupMail.cpp).
+    void connectMailCheck();
+    bool waitForMailServer();
+    void showNoMailConnection();
+    void mailQueued(int count);
+    void storeMail(const QString& uid, const QByteArray& message);
+    void mailFinished();
+    void mailFailed(mail::Pop3Session::Failure failure, const QString& detail);
+    void commitMail();
+    void abandonMailCheck();
+
     PopupSetup m_setup;
     TrayState m_state;
     DdeServer m_link;
@@ -197,6 +221,15 @@ private:
     QFrame* m_errorPanel = nullptr;
     std::array<QLabel*, 3> m_errorVal{};
     QPushButton* m_hideError = nullptr; // BtnHideError
+
+    // The mail check.
+    mail::Pop3Session m_winsock;
+    std::vector<ContactAddress> m_listing; // the contact filter's addresses
+    qint64 m_mailUser = 0;                 // whose check runs
+    int m_mailWait = 0;                    // ends the waits a later check took over
+    std::unique_ptr<db::Transaction> m_mailBatch;
+    QElapsedTimer m_mailBatchStarted;
+    bool m_mailWriteError = false;
 };
 
 } // namespace zarno::tray

@@ -2,6 +2,7 @@
 #include "tray/ClickLabel.h"
 #include "tray/DueLines.h"
 #include "tray/EventsLine.h"
+#include "tray/MailList.h"
 #include "tray/Popup.h"
 #include "tray/PopupStore.h"
 
@@ -12,7 +13,11 @@
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
 
+#include "mail/core/MailSettings.h"
+#include "mail/core/MailStore.h"
+
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 
 namespace zarno::tray {
@@ -87,6 +92,8 @@ void Popup::SubGetUser()
     if (user->mailPassword)
         m_state.gMailPassword = *user->mailPassword;
     m_state.gOnlyContactMail = user->onlyContactMail;
+    m_state.gMailPort = user->mailPort;
+    m_state.gMailSecurity = user->mailSecurity;
 }
 
 void Popup::SubGetEvents()
@@ -223,10 +230,115 @@ void Popup::SubGetAnniversary()
                           row.description});
 }
 
-// The contact addresses and the mail check come with the tray's own mail
-// reader; until then nobody has unread mail.
-void Popup::SubLoadContacts() {}
+void Popup::SubLoadContacts()
+{
+    if (m_state.gCurrentUserID < 1 || !m_store)
+        return;
+    m_listing.clear();
+    std::optional<ContactCursor> contacts;
+    try {
+        contacts.emplace(m_store->contactAddresses(m_state.gCurrentUserID));
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error loading contact email references!"));
+        return;
+    }
+    try {
+        while (contacts->next()) {
+            if (const std::optional<ContactAddress> address = contacts->current())
+                m_listing.push_back(*address);
+        }
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error reading contact record!"));
+    }
+}
 
-void Popup::SubCheckNewMail() {}
+void Popup::SubCheckNewMail(bool abandonRunning)
+{
+    if (m_state.gCurrentUserID < 1)
+        return;
+    if (m_winsock.isRunning()) {
+        if (!abandonRunning)
+            return;
+        abandonMailCheck();
+    }
+    FlexGrid* list = m_grid[2];
+    list->clearContents();
+    prepareList(list, {4100, 0, 0, 0});
+    // Tall enough for the sender's line and the subject's.
+    const int rowHeight = pixels(0, 0, 0, 450).height();
+    list->verticalHeader()->setMinimumSectionSize(rowHeight);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    if (m_state.gMailServer.trimmed().isEmpty()) {
+        m_state.gMailServer = QStringLiteral("unknown mail server!");
+        return;
+    }
+    if (m_state.gOnlyContactMail) {
+        m_mailDisplayType->setStyleSheet(QStringLiteral("color: #FF0000;"));
+        m_mailDisplayType->setText(QStringLiteral("Contact filter = On"));
+    } else {
+        m_mailDisplayType->setStyleSheet(QStringLiteral("color: #000000;"));
+        m_mailDisplayType->setText(QStringLiteral("Contact filter = Off"));
+    }
+    m_state.gPopState = 0;
+    if (!m_store)
+        return;
+    QSet<QString> known;
+    try {
+        known = mail::MailStore(*m_db).knownIds(m_state.gCurrentUserID);
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error loading mail file!"));
+        return;
+    }
+    const bool ticking = m_timer.isActive();
+    m_timer.stop();
+    m_mailUser = m_state.gCurrentUserID;
+    m_mailWriteError = false;
+    const mail::Pop3Account account = mail::pop3Account(m_state.gMailServer, m_state.gMailPort,
+                                                  mail::Security(m_state.gMailSecurity),
+                                                  m_state.gMailUserName, m_state.gMailPassword);
+    m_winsock.startDownload(
+        account, [known = std::move(known)](const QString& uid) { return known.contains(uid); });
+    waitForMailServer();
+    if (ticking && !m_ended)
+        m_timer.start();
+}
+
+void Popup::SubViewMailFile()
+{
+    m_state.notice.gNewMailCount = 0;
+    m_state.notice.gContactMailCount = 0;
+    FlexGrid* list = m_grid[2];
+    list->clearContents();
+    list->setRows(0);
+    if (m_state.gCurrentUserID < 1 || !m_db)
+        return;
+    std::vector<mail::MailRow> unread;
+    try {
+        unread = mail::MailStore(*m_db).view(m_state.gCurrentUserID, {true, std::nullopt});
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error loading mail file!"));
+        return;
+    }
+    const MailList mail = mailList(unread, m_listing, m_state.gOnlyContactMail);
+    m_state.notice.gNewMailCount = mail.newMailCount;
+    m_state.notice.gContactMailCount = mail.contactMailCount;
+    for (const MailListRow& row : mail.rows) {
+        addListRow(list, {row.subject, QString::number(row.recId), row.messageId,
+                          QString::number(row.contactID)});
+        if (row.contactID > 0) {
+            const int r = list->rows() - 1;
+            list->setCellBackColor(r, 0, Qt::white);
+            list->setCellFontBold(r, 0, true);
+        }
+    }
+    if (list->rows() == 0) {
+        list->setRows(1);
+        list->setTextMatrix(0, 0, QStringLiteral("No mail in this view..."));
+    }
+}
 
 } // namespace zarno::tray

@@ -30,7 +30,7 @@ void Popup::Timer_Timer()
         SubGetAnniversary();
     }
     if (plan.checkMail)
-        SubCheckNewMail();
+        SubCheckNewMail(false);
 
     const TickNotice notice = noticeAfterTick(m_state.notice);
     m_info[2]->setText(notice.mailLine);

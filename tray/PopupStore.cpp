@@ -9,7 +9,10 @@ namespace {
 
 const QString kUserSql = QStringLiteral(
     "SELECT Name, \"Mail interval\", \"Mail server\", \"Mail user name\", \"Mail password\", "
-    "OnlyContactMail FROM \"User\" WHERE UserID = :user");
+    "OnlyContactMail, \"Mail port\", \"Mail security\" FROM \"User\" WHERE UserID = :user");
+
+const QString kContactsSql = QStringLiteral(
+    "SELECT Email, ContactID FROM Contacts WHERE UserLink = :user ORDER BY ContactID");
 
 // Whole minutes, as the notices are compared: a reminder due at 09:30 still
 // counts as coming during all of that minute.
@@ -60,10 +63,36 @@ std::optional<UserRecord> PopupStore::user(qint64 userID, const QString& scrambl
     user.mailInterval = query.real(QStringLiteral("Mail interval"));
     user.mailServer = query.text(QStringLiteral("Mail server"));
     user.mailUserName = query.text(QStringLiteral("Mail user name"));
-    user.mailPassword =
-        scrambleText(scrambledFromBlob(query.blob(QStringLiteral("Mail password"))), scrambleKey);
+    // The mailbox's routine, which also takes passwords longer than the key.
+    user.mailPassword = scrambleLongText(
+        scrambledFromBlob(query.blob(QStringLiteral("Mail password"))), scrambleKey);
+    user.mailPort = int(query.int64(QStringLiteral("Mail port")));
+    user.mailSecurity = int(query.int64(QStringLiteral("Mail security")));
     user.onlyContactMail = query.int64(QStringLiteral("OnlyContactMail")) != 0;
     return user;
+}
+
+ContactCursor PopupStore::contactAddresses(qint64 userID)
+{
+    db::Statement query = m_db.prepare(kContactsSql);
+    query.bind(QStringLiteral(":user"), userID);
+    return ContactCursor(std::move(query));
+}
+
+bool ContactCursor::next()
+{
+    return m_query.next();
+}
+
+std::optional<ContactAddress> ContactCursor::current() const
+{
+    // A contact without an address has nothing to match.
+    if (m_query.isNull(QStringLiteral("Email")))
+        return std::nullopt;
+    const QString email = m_query.text(QStringLiteral("Email")).trimmed().toLower();
+    if (email.isEmpty())
+        return std::nullopt;
+    return ContactAddress{email, m_query.int64(QStringLiteral("ContactID"))};
 }
 
 EventCursor PopupStore::comingEvents(qint64 userID, const QDateTime& from)

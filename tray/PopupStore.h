@@ -10,7 +10,7 @@
 #include <vector>
 
 // Everything the tray program reads from the shared database. It never
-// writes to these tables. Failures throw db::DbError.
+// writes to these tables (new mail is stored through the mail store). Failures throw db::DbError.
 namespace zarno::tray {
 
 // The user's heading and mail settings.
@@ -22,6 +22,26 @@ struct UserRecord {
     // In the clear; nothing when the stored text cannot be unscrambled.
     std::optional<QString> mailPassword;
     bool onlyContactMail = false;
+    int mailPort = 110;
+    int mailSecurity = 0; // 0 none, 1 STARTTLS, 2 TLS
+};
+
+// A contact's address in lower case, as the mail list matches it.
+struct ContactAddress {
+    QString email;
+    qint64 contactID = 0;
+};
+
+// The user's contacts in the order they were made, read one at a time.
+class ContactCursor {
+public:
+    explicit ContactCursor(db::Statement query) : m_query(std::move(query)) {}
+    bool next();
+    // Nothing for a contact without an address.
+    std::optional<ContactAddress> current() const;
+
+private:
+    db::Statement m_query;
 };
 
 // The coming notices of one user, earliest first, read one at a time so
@@ -58,6 +78,7 @@ public:
 
     // Nothing when there is no such user.
     std::optional<UserRecord> user(qint64 userID, const QString& scrambleKey);
+    ContactCursor contactAddresses(qint64 userID);
     // The notices from the minute of "from" on; the first next() reads the
     // first row.
     EventCursor comingEvents(qint64 userID, const QDateTime& from);

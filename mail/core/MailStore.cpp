@@ -1,5 +1,7 @@
 #include "mail/core/MailStore.h"
 
+#include "mail/core/MailHeaders.h"
+
 #include <algorithm>
 
 namespace zarno::mail {
@@ -14,6 +16,12 @@ std::optional<QString> optText(const db::Statement& row, const QString& name)
 }
 
 } // namespace
+
+NewMail newMailOf(const QString& uid, const QByteArray& message, const QDateTime& received)
+{
+    const MailSummary summary = summarizeMail(readMailHeaders(message));
+    return {uid, summary.subject, summary.subject2, summary.replyTo, message, received};
+}
 
 QSet<QString> MailStore::knownIds(qint64 user)
 {

@@ -39,6 +39,11 @@ struct NewMail {
     QDateTime received;
 };
 
+// What a download stores for a fetched message: its listing identifier, the
+// whole message and the summary of its headers. Both programs that fetch
+// mail store through this, so a message looks the same whoever fetched it.
+NewMail newMailOf(const QString& uid, const QByteArray& message, const QDateTime& received);
+
 // The SQL of table "Mail messages". Every method is scoped to one user and
 // throws db::DbError when the engine fails.
 class MailStore {

@@ -33,6 +33,7 @@ public:
     bool refuseDele = false;
     int closeInsideMessage = 0; // RETR number whose reply breaks off
     QByteArray silentAfter;     // a command left unanswered
+    int silentAtRetr = 0;       // RETR number left unanswered
     QByteArray greeting = "+OK scripted ready";
 
     QList<QByteArray> commands;
@@ -92,6 +93,8 @@ private:
         const QByteArray verb = words.value(0).toUpper();
         const int number = words.value(1).toInt();
         if (!silentAfter.isEmpty() && verb == silentAfter)
+            return;
+        if (verb == "RETR" && silentAtRetr > 0 && number == silentAtRetr)
             return;
         if (verb == "USER" || verb == "NOOP") {
             reply("+OK\r\n");

@@ -36,6 +36,7 @@ struct Mail {
     QString password;
     int interval = 0;
     bool onlyContacts = false;
+    int port = 110;
 };
 
 class TrayTestDb {
@@ -50,6 +51,8 @@ public:
                                   {2, schemaScript("tasks/sql/002_tasks.sql")},
                                   {3, schemaScript("planner/sql/003_planner.sql")},
                                   {5, schemaScript("tasks/sql/005_tasks.sql")},
+                                  {6, schemaScript("contacts/sql/006_contacts.sql")},
+                                  {7, schemaScript("mail/sql/007_mail.sql")},
                                   {10, schemaScript("planner/sql/010_anniversaries.sql")}});
     }
 
@@ -61,17 +64,42 @@ public:
     {
         QVariant password;
         if (!mail.password.isEmpty())
-            password = scrambledToBlob(*scrambleText(mail.password, settings::scrambleKey()));
+            password = scrambledToBlob(scrambleLongText(mail.password, settings::scrambleKey()));
         m_db->exec(
             QStringLiteral("INSERT INTO \"User\" (Name, \"Mail server\", \"Mail user name\", "
-                           "\"Mail password\", \"Mail interval\", OnlyContactMail) "
-                           "VALUES (:n, :s, :u, :p, :i, :o)"),
+                           "\"Mail password\", \"Mail interval\", OnlyContactMail, \"Mail port\") "
+                           "VALUES (:n, :s, :u, :p, :i, :o, :port)"),
             {{QStringLiteral(":n"), name},
              {QStringLiteral(":s"), mail.server.isEmpty() ? QVariant() : mail.server},
              {QStringLiteral(":u"), mail.userName.isEmpty() ? QVariant() : mail.userName},
              {QStringLiteral(":p"), password},
              {QStringLiteral(":i"), mail.interval ? QVariant(mail.interval) : QVariant()},
-             {QStringLiteral(":o"), mail.onlyContacts ? 1 : 0}});
+             {QStringLiteral(":o"), mail.onlyContacts ? 1 : 0},
+             {QStringLiteral(":port"), mail.port}});
+        return m_db->lastInsertId();
+    }
+
+    // A contact; "email" may be empty.
+    qint64 addContact(qint64 user, const QString& email)
+    {
+        m_db->exec(
+            QStringLiteral("INSERT INTO Contacts (UserLink, Name, Email) VALUES (:u, :n, :e)"),
+            {{QStringLiteral(":u"), user},
+             {QStringLiteral(":n"), QStringLiteral("Contact ") + email},
+             {QStringLiteral(":e"), email}});
+        return m_db->lastInsertId();
+    }
+
+    // A stored message as a download leaves it, unread unless told.
+    qint64 addMail(qint64 user, const QString& uid, const QString& subject, bool read = false)
+    {
+        m_db->exec(QStringLiteral("INSERT INTO \"Mail messages\" (UserLink, MessageID, Subject, "
+                                  "MessageBody, Read) VALUES (:u, :id, :s, :b, :r)"),
+                   {{QStringLiteral(":u"), user},
+                    {QStringLiteral(":id"), uid},
+                    {QStringLiteral(":s"), subject},
+                    {QStringLiteral(":b"), QByteArray("Subject: x\r\n\r\nbody\r\n")},
+                    {QStringLiteral(":r"), read ? 1 : 0}});
         return m_db->lastInsertId();
     }
 

@@ -166,7 +166,7 @@ private Q_SLOTS:
     void userSwitch()
     {
         const qint64 ann = m_db->addUser(QStringLiteral("Ann"),
-                                         {QStringLiteral("pop.example.org"), QStringLiteral("ann"),
+                                         {QStringLiteral("pop.ann.invalid"), QStringLiteral("ann"),
                                           QStringLiteral("s3cret"), 5, true});
         const qint64 bob = m_db->addUser(QStringLiteral("Bob"));
         m_db->addEvent(ann, QStringLiteral("Going on"), at(8, 9, 0), 60);
@@ -176,7 +176,7 @@ private Q_SLOTS:
         m_popup->DDELink_Change(QString::number(ann));
         const TrayState& state = m_popup->state();
         QCOMPARE(state.gCurrentUserID, ann);
-        QCOMPARE(state.gMailServer, "pop.example.org");
+        QCOMPARE(state.gMailServer, "pop.ann.invalid");
         QCOMPARE(state.gMailUserName, "ann");
         QCOMPARE(state.gMailPassword, "s3cret");
         QCOMPARE(state.gMailInterval, 5.0);
@@ -190,7 +190,8 @@ private Q_SLOTS:
         QCOMPARE(line(0), "No events planned!");
         QCOMPARE(events()->rows(), 0);
         QCOMPARE(state.notice, NoticeState{});
-        QCOMPARE(state.gMailServer, "");
+        // Bob has no server: his mail check names the gap.
+        QCOMPARE(state.gMailServer, "unknown mail server!");
         QCOMPARE(state.gMailUserName, "");
         QCOMPARE(state.gMailPassword, "");
         QCOMPARE(state.gMailInterval, 0.0);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "mail/core/MailStore.h"
+#include "tray/PopupStore.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace zarno::tray {
+
+// One line of the notice panel's mail list.
+struct MailListRow {
+    QString subject;
+    qint64 recId = 0;
+    QString messageId;
+    qint64 contactID = 0; // the first contact whose address is in the subject; 0 none
+};
+
+// The mail list and the counts the mail line shows.
+struct MailList {
+    std::vector<MailListRow> rows;
+    int newMailCount = 0;     // every unread message, listed or not
+    int contactMailCount = 0; // the listed rows from contacts
+};
+
+// The first contact whose address occurs in the subject (letter case
+// counts; the addresses are kept in lower case), else 0.
+qint64 contactOfSubject(const QString& subject, const std::vector<ContactAddress>& contacts);
+
+// The list of the user's unread messages, newest first as given. With the
+// contact filter on, only messages from contacts are listed.
+MailList mailList(const std::vector<mail::MailRow>& unread,
+                  const std::vector<ContactAddress>& contacts, bool onlyContactMail);
+
+} // namespace zarno::tray

@@ -8,10 +8,15 @@
 #include "platform/Settings.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace zarno::tray::testing {
 
@@ -21,6 +26,31 @@ inline QString schemaScript(const char* path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing schema script %s", path);
     return QString::fromUtf8(file.readAll());
+}
+
+// Every schema step of the source tree in version order, so that the main
+// program finds the whole schema on a folder the tests made: it runs only the
+// steps after the database's version.
+inline std::vector<db::Migration> allSchemaSteps()
+{
+    std::map<int, QString> steps;
+    QDirIterator files(QStringLiteral(ZARNO_SOURCE_DIR), {QStringLiteral("*.sql")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    // A subsystem's steps are "<subsystem>/sql/<nnn>_<name>.sql" (the
+    // shell's under "shell/core"); build folders hold none.
+    static const QRegularExpression stepPath(
+        QStringLiteral("^[a-z]+(/core)?/sql/(\\d+)_[^/]+\\.sql$"));
+    const QDir source(QStringLiteral(ZARNO_SOURCE_DIR));
+    while (files.hasNext()) {
+        const QString path = source.relativeFilePath(files.next());
+        const QRegularExpressionMatch match = stepPath.match(path);
+        if (match.hasMatch())
+            steps[match.captured(2).toInt()] = path;
+    }
+    std::vector<db::Migration> migrations;
+    for (const auto& [version, path] : steps)
+        migrations.push_back({version, schemaScript(path.toUtf8().constData())});
+    return migrations;
 }
 
 // A moment of December 2026, where the tray tests' clocks stand.
@@ -47,13 +77,7 @@ public:
         options.create = true;
         options.cacheKiB = 4 * 1024;
         m_db = db::Database::open(databasePath(), settings::databasePassword(), options);
-        db::runMigrations(*m_db, {{1, schemaScript("shell/core/sql/001_user.sql")},
-                                  {2, schemaScript("tasks/sql/002_tasks.sql")},
-                                  {3, schemaScript("planner/sql/003_planner.sql")},
-                                  {5, schemaScript("tasks/sql/005_tasks.sql")},
-                                  {6, schemaScript("contacts/sql/006_contacts.sql")},
-                                  {7, schemaScript("mail/sql/007_mail.sql")},
-                                  {10, schemaScript("planner/sql/010_anniversaries.sql")}});
+        db::runMigrations(*m_db, allSchemaSteps());
     }
 
     QString folder() const { return m_dir.path(); }

@@ -14,6 +14,7 @@ packages=(
   libx11-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
   qt6-webengine-dev xdg-utils openssl
+  poppler-utils
 )
 
 missing=()

@@ -218,14 +218,14 @@ void WordPanel::buildFormatStrip()
     m_cmbFonts = new DropDownBox(m_formatFrame);
     m_cmbFonts->setObjectName(QStringLiteral("CmbFonts"));
     m_cmbFonts->setEditable(false);
-    m_cmbFonts->setMinimumContentsLength(14);
+    m_cmbFonts->setMinimumContentsLength(10);
     m_cmbFonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row->addWidget(m_cmbFonts);
     m_cmbFontSize = new DropDownBox(m_formatFrame);
     m_cmbFontSize->setObjectName(QStringLiteral("CmbFontSize"));
     m_cmbFontSize->setEditable(true);
     m_cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbFontSize->setMinimumContentsLength(4);
+    m_cmbFontSize->setMinimumContentsLength(3);
     m_cmbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row->addWidget(m_cmbFontSize);
 
@@ -253,10 +253,12 @@ void WordPanel::buildFormatStrip()
     // Two groups of options: the alignment and the colour.
     auto* alignFrame = new QFrame(m_formatFrame);
     auto* alignLayout = new QHBoxLayout(alignFrame);
-    alignLayout->setContentsMargins(6, 0, 6, 0);
+    alignLayout->setContentsMargins(4, 0, 4, 0);
+    alignLayout->setSpacing(2);
     auto* colorFrame = new QFrame(m_formatFrame);
     auto* colorLayout = new QHBoxLayout(colorFrame);
     colorLayout->setContentsMargins(0, 0, 0, 0);
+    colorLayout->setSpacing(2);
     const char* alignTips[] = {"Align left", "Align right", "Centre"};
     const QStyle::StandardPixmap alignIcons[] = {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight,
                                                  QStyle::SP_ArrowUp};

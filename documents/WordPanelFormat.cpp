@@ -8,6 +8,7 @@
 #include "platform/RichTextPrint.h"
 #include "shell/core/SharedRoutines.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -293,6 +294,10 @@ void WordPanel::SubPrintRTF(RichEdit* target)
     if (!SubPrintRTFPages(*target->document(), printer, kMargin, kMargin, kMargin, kMargin))
         shell::SubShowError(0, QStringLiteral("Printer error"),
                             QStringLiteral("Error printing document!"));
+    // The printer goes with this call: the box must not measure with it
+    // again.
+    target->document()->documentLayout()->setPaintDevice(nullptr);
+    target->document()->setPageSize(QSizeF());
     target->clear();
 }
 

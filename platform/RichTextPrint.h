@@ -5,6 +5,9 @@ class QTextDocument;
 
 namespace zarno {
 
+// Both leave the document measuring with the printer: the caller gives it
+// its own device back before the printer goes.
+
 // Lays the document out for the printer's paper with the given left and
 // right margins (twips) and returns the line width in twips: the paper's
 // width less both margins.

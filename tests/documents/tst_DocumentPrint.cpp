@@ -117,6 +117,10 @@ private Q_SLOTS:
             qWarning().noquote() << printed.join(QLatin1Char('|'));
         QCOMPARE(printed, lines);
         QVERIFY2(m_panel->RTFprint()->toPlainText().isEmpty(), "the copy is emptied");
+        // The printer is gone: the copy lays out on its own again.
+        m_panel->RTFprint()->setPlainText(QStringLiteral("after"));
+        m_panel->RTFprint()->resize(300, 100);
+        QVERIFY(m_panel->RTFprint()->document()->size().width() > 0);
         QCOMPARE(m_panel->RTF()->toPlainText(), lines.join(QLatin1Char('\n')));
     }
 

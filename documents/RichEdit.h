@@ -18,6 +18,9 @@ public:
     // False, leaving the box as it was, when the text is refused.
     bool setRichText(const QByteArray& rich);
 
+    // Pasting and dropping end here.
+    void insertFromMimeData(const QMimeData* source) override;
+
 Q_SIGNALS:
     void keyPressed(int key);
     void gotFocus();
@@ -26,7 +29,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 };
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -587,6 +588,30 @@ private Q_SLOTS:
         m_panel->ChkFont(4)->setChecked(false);
         m_panel->ChkFont_Click(4);
         QVERIFY(!editor().document()->begin().textList());
+    }
+
+    void pastedTextKeepsOnlyWhatIsSaved()
+    {
+        menu(New, "New external");
+        QMimeData html;
+        html.setHtml(QStringLiteral(
+            "<p style='background:#ff0'><b style='font-size:14pt;font-family:Arial'>bold</b>"
+            "<span style='letter-spacing:5px;color:#0000ff'> spaced</span></p>"
+            "<table><tr><td>cell</td></tr></table>"));
+        editor().insertFromMimeData(&html);
+        const QString pasted = dumpDocument(*editor().document());
+        QVERIFY2(pasted.contains(QStringLiteral("|bold{Arial 14 b}")), qPrintable(pasted));
+        QVERIFY2(pasted.contains(QStringLiteral("#0000ff}")), qPrintable(pasted));
+        // What is shown is what a save and a reload give back.
+        QTextDocument reloaded;
+        rtf::read(editor().richText(), reloaded);
+        QCOMPARE(dumpDocument(reloaded), pasted);
+        for (QTextBlock b = editor().document()->begin(); b.isValid(); b = b.next()) {
+            QVERIFY(!b.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::FontLetterSpacing));
+        }
+        QVERIFY(!editor().textCursor().currentTable());
     }
 
     void readOnlyEditorMarksNoChange()

@@ -346,11 +346,13 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         Grid_GotFocus();
     else if (watched == m_cmbFonts && event->type() == QEvent::KeyPress)
         return true; // nothing can be typed into the font box
-    else if (shell::MainFrame::instance() && watched == shell::MainFrame::instance()->widget()
-             && event->type() == QEvent::Resize) {
+    else if (shell::MainFrame::instance() && watched == shell::MainFrame::instance()->widget()) {
         QWidget* area = parentWidget();
-        if (area && area->isVisible() && !shell::browserPanelShown())
+        if (event->type() == QEvent::Resize && area && area->isVisible()
+            && !shell::browserPanelShown())
             SubFormatRTF();
+        else if (event->type() == QEvent::Close)
+            programEnding(); // the main window closes: the program ends with it
     }
     return QWidget::eventFilter(watched, event);
 }

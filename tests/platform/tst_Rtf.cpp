@@ -144,6 +144,9 @@ void TestRtf::readsFixtures_data()
     QTest::newRow("hex in the font's charset")
         << "hex_in_font_charset.rtf" << false
         << QString::fromUtf8("L|caf\u00e9 \u20ac |\u041f\u0440\u0438");
+    QTest::newRow("hex pairs of a double-byte charset")
+        << "hex_double_byte_charset.rtf" << false
+        << QString::fromUtf8("L|ja |\u3042\u3044| end");
     QTest::newRow("hex in the document's code page")
         << "hex_in_ansi_codepage.rtf" << false << QString::fromUtf8("L|\u0161la\u017ek");
     QTest::newRow("field result") << "field_result.rtf" << true

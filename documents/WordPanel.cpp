@@ -4,6 +4,7 @@
 #include "documents/WordPanel.h"
 
 #include "documents/DocumentRules.h"
+#include "documents/PanelParts.h"
 #include "documents/RichEdit.h"
 #include "platform/HoldToDrag.h"
 #include "platform/Toolbar.h"
@@ -35,19 +36,6 @@ namespace {
 
 WordPanel* g_panel = nullptr;
 
-int px(int twipsValue)
-{
-    return twips::toPixels(twipsValue, twips::perPixelX());
-}
-int py(int twipsValue)
-{
-    return twips::toPixels(twipsValue, twips::perPixelY());
-}
-int ty(int pixels)
-{
-    return twips::fromPixels(pixels, twips::perPixelY());
-}
-
 // Rows of the panel above the editor, in twips.
 constexpr int kToolbarRowTwips = 420;
 constexpr int kFormatRowTwips = 400;
@@ -55,13 +43,6 @@ constexpr int kEditorTopTwips = kToolbarRowTwips + kFormatRowTwips;
 constexpr int kGridWidthTwips = WordPanel::kEditorLeftBesideList - WordPanel::kEditorLeftAlone - 50;
 
 } // namespace
-
-void DropDownBox::showPopup()
-{
-    if (aboutToDropDown)
-        aboutToDropDown();
-    QComboBox::showPopup();
-}
 
 WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag(dragTimer)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/GroupedList.h"
+#include "documents/PanelParts.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -23,15 +24,6 @@ class Toolbar;
 namespace zarno::documents {
 
 class RichEdit;
-
-// A combo box that reports when its list is about to open.
-class DropDownBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> aboutToDropDown;
-    void showPopup() override;
-};
 
 // The main window's document panel: the rich-text editor with its toolbar
 // and formatting strip, and the user's documents in groups beside it. It

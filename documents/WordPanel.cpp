@@ -541,14 +541,14 @@ void WordPanel::RTF_Change()
 
 bool WordPanel::mailAvailable() const
 {
-    const WindowRegistry& registry = WindowRegistry::instance();
-    return registry.hasFactory(QStringLiteral("SimpleMail"))
-           && registry.hasFactory(QStringLiteral("MailEncoder"));
+    // Mailing a document and showing the current mail need the mail
+    // window's composer, attachment encoder and message view, which this
+    // program does not have yet: Mail and Mail mode stay off until then.
+    return false;
 }
 
 void WordPanel::SubMailDocument()
 {
-    // Never offered while the composer or the encoder is missing.
     if (!mailAvailable())
         return;
 }

@@ -199,6 +199,10 @@ private Q_SLOTS:
         // The next user finds nothing of Ann's.
         menu(1, "OpenNVX");
         QVERIFY(grid().rows() > 1);
+        QVERIFY(grid().isVisible() && panel()->CloseFileViewToolbar()->isVisible());
+        QVERIFY(grid().geometry().right() < editor().geometry().left());
+        if (qEnvironmentVariableIsSet("ZARNO_SCREENSHOT_LIST"))
+            m_main->grab().save(qEnvironmentVariable("ZARNO_SCREENSHOT_LIST"));
         m_main->Toolbar_ButtonClick(1);
         QCOMPARE(grid().rows(), 0);
         QVERIFY(editor().toPlainText().isEmpty());

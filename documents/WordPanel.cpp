@@ -332,8 +332,11 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize && area && area->isVisible()
             && !shell::browserPanelShown())
             SubFormatRTF();
-        else if (event->type() == QEvent::Close)
-            programEnding(); // the main window closes: the program ends with it
+        else if (event->type() == QEvent::Close && !programEnding()) {
+            // The changes the user wanted saved were not: the window stays.
+            event->ignore();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -69,8 +69,9 @@ public:
     // Asks the save question before the user's documents go, then empties
     // the editor and the list.
     void clearForLogout();
-    // The save question at the program's end.
-    void programEnding();
+    // The save question at the program's end; false when a wanted save
+    // failed.
+    bool programEnding();
 
     // Document store and editor state
     void SubLoadDocument();

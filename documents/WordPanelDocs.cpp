@@ -247,10 +247,12 @@ void WordPanel::clearForLogout()
     holdNoDocument();
 }
 
-void WordPanel::programEnding()
+bool WordPanel::programEnding()
 {
+    bool proceed = true;
     if (m_docChanged)
-        SubCheckMemoChange();
+        SubCheckMemoChange(&proceed);
+    return proceed;
 }
 
 // The document list

@@ -487,6 +487,23 @@ private Q_SLOTS:
         QVERIFY(!m_panel->DocChanged());
     }
 
+    void programEndAsksAndStopsWhenTheSaveFails()
+    {
+        addDoc(kAnn, QStringLiteral("a"), rtfOf(QStringLiteral("one")));
+        m_panel->SubLoadDocList();
+        select(QStringLiteral("a"));
+        QVERIFY(m_panel->programEnding());
+        QVERIFY(prompts().isEmpty());
+        type(QStringLiteral("z"));
+        failDocumentSaves();
+        m_seam->answer(dialogs::vbYes);
+        QVERIFY(!m_panel->programEnding());
+        QVERIFY(m_panel->DocChanged());
+        m_seam->answer(dialogs::vbNo);
+        QVERIFY(m_panel->programEnding());
+        QVERIFY(!m_panel->DocChanged());
+    }
+
     void mailStaysDisabledWithoutTheComposer()
     {
         menu(New, "New external");

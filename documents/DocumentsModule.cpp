@@ -1,6 +1,7 @@
 #include "documents/DocumentsModule.h"
 
 #include "documents/WebPanel.h"
+#include "documents/WordPanel.h"
 #include "platform/HoldToDrag.h"
 #include "platform/WebView.h"
 #include "shell/core/BrowserPanel.h"
@@ -9,6 +10,7 @@
 #include "shell/core/MenuCommands.h"
 #include "shell/core/SecondWindow.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace zarno::documents {
@@ -38,6 +40,24 @@ WebPanel* webPanel()
         return nullptr;
     panel = new WebPanel(area, mainDragTimer());
     WebPanel::setInstance(panel);
+    builtFor = frame->widget();
+    return panel;
+}
+
+WordPanel* wordPanel()
+{
+    static QPointer<QWidget> builtFor;
+    shell::MainFrame* frame = shell::MainFrame::instance();
+    if (!frame)
+        return nullptr;
+    WordPanel* panel = WordPanel::instance();
+    if (panel && builtFor == frame->widget())
+        return panel;
+    auto* area = frame->widget()->findChild<QWidget*>(QStringLiteral("WordPanel"));
+    if (!area)
+        return nullptr;
+    panel = new WordPanel(area, mainDragTimer());
+    WordPanel::setInstance(panel);
     builtFor = frame->widget();
     return panel;
 }
@@ -80,6 +100,20 @@ void registerModule()
         if (WebPanel* panel = WebPanel::instance())
             panel->clearForLogout();
     });
+    shell::registerMenuCommand(QStringLiteral("Word"), [] {
+        if (WordPanel* panel = wordPanel())
+            panel->openPanel();
+    });
+    shell::addLogoutHook([] {
+        if (WordPanel* panel = WordPanel::instance())
+            panel->clearForLogout();
+    });
+    // Unsaved changes are offered for saving before the program ends.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
+            if (WordPanel* panel = WordPanel::instance())
+                panel->programEnding();
+        });
 }
 
 } // namespace zarno::documents

@@ -1,5 +1,6 @@
 #include "documents/WebPanel.h"
 
+#include "documents/PanelParts.h"
 #include "documents/WebRules.h"
 #include "documents/WebStore.h"
 #include "platform/DataFolder.h"
@@ -36,19 +37,6 @@ namespace {
 
 WebPanel* g_panel = nullptr;
 
-int px(int twipsValue)
-{
-    return twips::toPixels(twipsValue, twips::perPixelX());
-}
-int py(int twipsValue)
-{
-    return twips::toPixels(twipsValue, twips::perPixelY());
-}
-int ty(int pixels)
-{
-    return twips::fromPixels(pixels, twips::perPixelY());
-}
-
 // Heights and tops of the panel's rows, in twips.
 constexpr int kAddressRowTwips = 400;
 constexpr int kToolFrameWidthTwips = 4200;
@@ -69,13 +57,6 @@ void setMessage(const QString& text)
 }
 
 } // namespace
-
-void AddressBox::showPopup()
-{
-    if (aboutToDropDown)
-        aboutToDropDown();
-    QComboBox::showPopup();
-}
 
 WebPanel::WebPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag(dragTimer)
 {

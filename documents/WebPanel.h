@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/GroupedList.h"
+#include "documents/PanelParts.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -19,13 +20,7 @@ class WebView;
 namespace zarno::documents {
 
 // The address box: its list is rebuilt each time it is about to open.
-class AddressBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> aboutToDropDown;
-    void showPopup() override;
-};
+using AddressBox = DropDownBox;
 
 // The main window's browser panel: the browser, its address box and toolbar
 // and the user's links in groups beside it. It fills the main window's

@@ -17,6 +17,7 @@ packages=(
   xdg-utils # tel:, mailto: and the screen saver go to the desktop
   libgmime-3.0-dev dovecot-pop3d
   adwaita-icon-theme
+  poppler-utils
 )
 
 missing=()

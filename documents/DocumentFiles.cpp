@@ -1,0 +1,43 @@
+#include "documents/DocumentFiles.h"
+
+#include "platform/RtfWriter.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace zarno::documents {
+
+FileReadResult readDocumentFile(const QString& path, QTextDocument& document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileReadResult::NotReadable;
+    if (file.size() > rtf::kMaxInputBytes)
+        return FileReadResult::NotAFormat;
+    const QByteArray data = file.read(rtf::kMaxInputBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return FileReadResult::NotReadable;
+    if (rtf::isRtf(data))
+        return rtf::read(data, document) == rtf::ReadResult::Ok ? FileReadResult::Ok
+                                                                : FileReadResult::NotAFormat;
+    if (data.size() > rtf::kMaxInputBytes)
+        return FileReadResult::NotAFormat;
+    document.setPlainText(rtf::decodePlainText(data));
+    return FileReadResult::Ok;
+}
+
+bool writeDocumentFile(const QString& path, const QTextDocument& document, bool richText,
+                       QString* error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = richText ? rtf::write(document) : document.toPlainText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zarno::documents

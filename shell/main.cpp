@@ -1,14 +1,7 @@
 #include "shell/Main.h"
-#include "documents/DocumentsModule.h"
-#include "launcher/LauncherModule.h"
-#include "planner/PlannerModule.h"
-#include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
-#include "tasks/TasksSchema.h"
-#include "tasks/TasksModule.h"
-#include "vault/VaultModule.h"
-#include "contacts/ContactsModule.h"
+#include "shell/modules/Modules.h"
 
 #include <QApplication>
 
@@ -23,20 +16,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    zarno::tasks::registerSchema();
-    zarno::planner::registerSchema();
-    zarno::planner::registerWindows();
-    zarno::tasks::registerWindows();
-    zarno::vault::registerSchema();
-    zarno::vault::registerWindows();
     zarno::installEngineWebView();
-    zarno::documents::registerModule();
-    zarno::launcher::registerSchema();
-    zarno::launcher::registerWindows();
-    zarno::contacts::registerSchema();
-    zarno::contacts::registerWindows();
-    zarno::mail::registerSchema();
-    zarno::mail::registerWindows();
+    zarno::registerModules();
 
     zarno::shell::Main main;
     // The end of the desktop session closes the window as its close box

@@ -4,6 +4,7 @@
 #include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
+#include "platform/web/EngineMailHtmlView.h"
 #include "tasks/TasksSchema.h"
 #include "tasks/TasksModule.h"
 #include "vault/VaultModule.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     zarno::vault::registerSchema();
     zarno::vault::registerWindows();
     zarno::installEngineWebView();
+    zarno::installEngineMailHtmlView();
     zarno::documents::registerModule();
     zarno::contacts::registerSchema();
     zarno::contacts::registerWindows();

@@ -68,7 +68,13 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_view);
-        connect(m_page, &QWebEnginePage::loadFinished, this, &MailHtmlView::messageShown);
+        // One report per message: a refused refresh or navigation is none.
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            if (!m_pending)
+                return;
+            m_pending = false;
+            Q_EMIT messageShown(ok);
+        });
     }
     ~EngineMailHtmlView() override
     {
@@ -79,6 +85,7 @@ public:
     {
         m_html = html;
         m_page->m_expectMessage = true;
+        m_pending = true;
         m_page->setHtml(html);
     }
     QString messageHtml() const override { return m_html; }
@@ -89,6 +96,7 @@ private:
     QWebEngineView* m_view = nullptr;
     MessagePage* m_page = nullptr;
     QString m_html;
+    bool m_pending = false;
 };
 
 } // namespace

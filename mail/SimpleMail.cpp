@@ -322,6 +322,23 @@ void SimpleMail::SubSetContactWindow(bool enable)
             if (enable)
                 frame->disableUnavailable();
         }
+        // The minute checks pause while a mail goes out.
+        if (QTimer* timer = frame->mainTimer()) {
+            if (!enable) {
+                m_mainTimerPaused = timer->isActive();
+                timer->stop();
+            } else if (m_mainTimerPaused) {
+                m_mainTimerPaused = false;
+                timer->start();
+            }
+        }
+    }
+    if (shell::app().gStretch) {
+        if (QWidget* contacts = shell::findChildWindow(QStringLiteral("Contacts"))) {
+            for (const char* name : {"Grid", "DropList", "ContactSearchText", "Button"})
+                if (auto* control = contacts->findChild<QWidget*>(QString::fromLatin1(name)))
+                    control->setEnabled(enable);
+        }
     }
     shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1") + flag, 0, 0);
     for (QWidget* w : {static_cast<QWidget*>(m_txtMail[0]), static_cast<QWidget*>(m_txtMail[1]),

@@ -111,7 +111,7 @@ private:
     SmtpSession m_winsock;
     QList<QSslCertificate> m_extraCa;
     int m_replyMs = 180000;
-    QString m_folder;
+    bool m_mainTimerPaused = false;
 
     QWidget* m_frmFeedback = nullptr;
     QStackedWidget* m_pages = nullptr;

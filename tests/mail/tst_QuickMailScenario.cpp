@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace zarno;
 using namespace zarno::mail;
@@ -332,7 +334,18 @@ private Q_SLOTS:
             ScriptedSmtpServer server;
             useServer(server);
             m_seam->answer(dialogs::vbNo);
+            // Seen from inside the send's wait: the inputs, the main toolbar
+            // and the minute checks are off, and the window manager idle.
+            const bool timerBefore = m_main->timer().isActive();
+            bool paused = false;
+            QTimer::singleShot(0, this, [&] {
+                paused = !m_main->timer().isActive() && !note->txtMail(0)->isEnabled() &&
+                         !m_main->toolbar()->button(5)->isEnabled() && shell::app().gMailSending;
+            });
             note->Toolbar_ButtonClick(QStringLiteral("Send"));
+            QVERIFY(paused);
+            QCOMPARE(m_main->timer().isActive(), timerBefore);
+            QVERIFY(m_main->toolbar()->button(5)->isEnabled());
             QVERIFY2(note->lblStatus()->text().isEmpty(), qPrintable(note->lblStatus()->text()));
             QVERIFY(!shell::app().gMailSending);
             QVERIFY(note->txtMail(0)->isEnabled());

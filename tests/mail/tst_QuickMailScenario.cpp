@@ -26,6 +26,7 @@
 #include "shell/core/UserStore.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,7 @@ private Q_SLOTS:
         QCOMPARE(files.shown().size(), 1);
         QCOMPARE(files.shown().first().title, QStringLiteral("Save mail attachment"));
         QCOMPARE(files.shown().first().filters, QStringList{".pdf (*.pdf)"});
+        QCOMPARE(files.shown().first().suggestedPath, QDir::home().filePath(QStringLiteral("report.pdf")));
         QCOMPARE(fileBytes(target.filePath(QStringLiteral("saved.pdf"))), pdf);
 
         files.answerFile(target.filePath(QStringLiteral("no/such/folder/x.pdf")));
@@ -280,6 +282,17 @@ private Q_SLOTS:
         QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Unable to save mail attachment!")));
         files.answerCancel();
         m_seam->clear();
+        // A name from the mail never names a folder.
+        store(fixture(QStringLiteral("hostile_file_names.eml")), QStringLiteral("names"),
+              QStringLiteral("x@example.org"));
+        selectMessage(QStringLiteral("names"));
+        box->Toolbar_ButtonMenuClick(QStringLiteral("Attachments"));
+        list->setRow(0);
+        files.answerCancel();
+        box->Toolbar_ButtonMenuClick(QStringLiteral("Save"));
+        QCOMPARE(files.shown().last().suggestedPath, QDir::home().filePath(QStringLiteral("passwd")));
+        QCOMPARE(files.shown().last().filters, QStringList{"All files (*)"});
+        files.answerCancel();
         box->Toolbar_ButtonMenuClick(QStringLiteral("Save"));
         QVERIFY(m_seam->shown().isEmpty());
     }

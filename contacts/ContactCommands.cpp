@@ -6,7 +6,6 @@
 #include "platform/FlexGrid.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
-#include "shell/core/ListGrid.h"
 #include "shell/core/MainFrame.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
@@ -27,7 +26,8 @@ const QString kContactRecP = QStringLiteral("ContactRecP");
 // The ContactID in column 0 of the list's current row; 0 without one.
 qint64 currentListContact()
 {
-    const FlexGrid* grid = shell::listGrid(kContacts);
+    shell::ChildWindow* list = shell::findChildWindow(kContacts);
+    const FlexGrid* grid = list ? list->findChild<FlexGrid*>(QStringLiteral("Grid")) : nullptr;
     if (!grid || grid->row() < 0 || grid->rows() < 1)
         return 0;
     return grid->textMatrix(grid->row(), 0).toLongLong();
@@ -102,7 +102,6 @@ void registerContactCommands()
     shell::registerMenuCommand(QStringLiteral("Add contact"), AddContact);
     shell::registerMenuCommand(QStringLiteral("View contact"), ViewContact);
     shell::registerMenuCommand(QStringLiteral("Delete contact"), DeleteContact);
-    shell::registerOwnListGrid(kContacts);
 }
 
 } // namespace zarno::contacts

@@ -40,10 +40,12 @@ QString sortClause(ContactSort sort)
         return QStringLiteral("LeftName COLLATE NOCASE");
     case ContactSort::Right:
         return QStringLiteral("RightName COLLATE NOCASE");
+    // Fewer days since is a later date: the stored date sorts the same way
+    // without computing the days of every row.
     case ContactSort::DaysAsc:
-        return QStringLiteral("DaysSince IS NULL, DaysSince ASC");
+        return QStringLiteral("\"Last contact date\" IS NULL, \"Last contact date\" DESC");
     case ContactSort::DaysDesc:
-        return QStringLiteral("DaysSince IS NOT NULL, DaysSince DESC");
+        return QStringLiteral("\"Last contact date\" IS NOT NULL, \"Last contact date\" ASC");
     }
     return QStringLiteral("Name COLLATE NOCASE");
 }
@@ -319,9 +321,12 @@ bool ContactStore::deleteNote(qint64 userID, qint64 historyID)
 
 std::optional<QDate> ContactStore::latestNoteDate(qint64 contactID)
 {
-    return dateOf(m_db.scalar(
-        QStringLiteral("SELECT \"Last date\" FROM \"Last contact date Q\" WHERE ContactLink = :id"),
-        {{kId, contactID}}));
+    // The same as the contact's row of "Last contact date Q", read through the
+    // index rather than the grouping of every note.
+    return dateOf(
+        m_db.scalar(QStringLiteral("SELECT max(\"Contact date\") FROM \"Contact history\" "
+                                   "WHERE ContactLink = :id"),
+                    {{kId, contactID}}));
 }
 
 void ContactStore::refreshLastContactDate(qint64 contactID)

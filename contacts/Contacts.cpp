@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +52,18 @@ ContactSort sortOf(const QString& clause)
     }
     return ContactSort::FullName;
 }
+
+// The name cell holds the company and the name split by a carriage return;
+// it shows them on two lines.
+class TwoLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.replace(u'\r', QChar::LineSeparator);
+    }
+};
 
 int px(int twipsValue)
 {
@@ -109,6 +122,7 @@ Contacts::Contacts(QWidget* parent) : ChildWindow(QStringLiteral("Contacts"), Ki
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->viewport()->installEventFilter(this);
+    m_grid->setItemDelegateForColumn(1, new TwoLineDelegate(m_grid));
     layout->addWidget(m_grid, 1);
 
     m_rowMarker = new QLabel(this);

@@ -121,6 +121,11 @@ void Calendar::buildControls()
     m_monthView->setFirstDayOfWeek(Qt::Sunday);
     m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_monthView->setSelectedDate(Clock::instance().today());
+    // Six week rows, the weekday names and the month bar share the designed
+    // height above "Today".
+    QFont monthFont = m_monthView->font();
+    monthFont.setPixelSize(9);
+    m_monthView->setFont(monthFont);
     setGeometryTwips(m_monthView, 0, kMonthViewTop, kMonthViewWidth,
                      kMonthViewHeight - kTodayHeight);
     connect(m_monthView, &QCalendarWidget::selectionChanged, this, &Calendar::MonthView_SelChange);
@@ -172,6 +177,7 @@ void Calendar::buildPlannerPanel()
 
     m_timegrid = new FlexGrid(m_eventFrame);
     m_timegrid->setObjectName(QStringLiteral("Timegrid"));
+    m_timegrid->setReleaseEndsSelection(true);
     m_timegrid->setFrameShape(QFrame::NoFrame);
     m_timegrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_timegrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

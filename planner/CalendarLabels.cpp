@@ -208,6 +208,8 @@ void Calendar::LbLEvent_Click(int index)
     const TagFields f = parseTag(eventTagOf(index));
     g.gSelectedPlannerID = f.plannerID;
     g.gSelectedElementID = f.elementID;
+    // An open property window belongs to the event it was opened on.
+    shell::SubShowChildWindow(this, true, false);
 }
 
 void Calendar::LbLEvent_DblClick(int index)

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
+#include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
 #include "shell/core/DatabaseConnection.h"
 #include "shell/core/ProgramVariables.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,9 @@
 namespace zarno::planner {
 
 namespace {
+
+// The narrow main window's width less the left margin and both borders.
+constexpr int kNarrowWidth = 6810 - 10 - 60;
 
 const QStringList kRepeatEntries{QStringLiteral("Day"), QStringLiteral("Week"),
                                  QStringLiteral("Month"), QStringLiteral("Year")};
@@ -89,24 +94,47 @@ EventProps::EventProps(QWidget* parent)
     // The lead is a whole number of the chosen unit.
     m_textInp[1]->setValidator(new QIntValidator(0, 99999, m_textInp[1]));
 
-    auto row = [this](QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
+    // Two fields a row: the window fits the short main window whole.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    form->addRow(grid);
+    auto label = [this](const QString& caption) {
+        return new QLabel(caption, this);
+    };
+    auto pair = [this](QWidget* a, QWidget* b) {
         auto* box = new QWidget(this);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : {a, b, c}) {
-            if (w)
-                h->addWidget(w);
-        }
+        h->setSpacing(4);
+        h->addWidget(a);
+        h->addWidget(b);
         return box;
     };
-    form->addRow(QStringLiteral("Description"), m_textInp[0]);
-    form->addRow(QStringLiteral("Date of event"), row(m_datePick[0], m_notifyDate[2]));
-    form->addRow(QStringLiteral("First/Last date"), row(m_notifyDate[0], m_datePick[1]));
-    form->addRow(QStringLiteral("Repeat every..."), row(m_combo[1], m_notifyDate[3]));
-    form->addRow(QStringLiteral("Notice"), row(m_textInp[1], m_combo[0]));
-    form->addRow(QStringLiteral("Start time"), m_notifyDate[4]);
-    form->addRow(QStringLiteral("End time"), m_notifyDate[5]);
-    form->addRow(QStringLiteral("Alarm time"), row(m_notifyDate[1], m_duration));
+    grid->addWidget(label(QStringLiteral("Description")), 0, 0);
+    grid->addWidget(m_textInp[0], 0, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Date of event")), 1, 0);
+    grid->addWidget(pair(m_datePick[0], m_notifyDate[2]), 1, 1);
+    grid->addWidget(label(QStringLiteral("Repeat every...")), 1, 2);
+    grid->addWidget(pair(m_combo[1], m_notifyDate[3]), 1, 3);
+    grid->addWidget(label(QStringLiteral("First/Last date")), 2, 0);
+    grid->addWidget(m_notifyDate[0], 2, 1);
+    grid->addWidget(m_datePick[1], 2, 3);
+    grid->addWidget(label(QStringLiteral("Notice")), 3, 0);
+    grid->addWidget(pair(m_textInp[1], m_combo[0]), 3, 1);
+    grid->addWidget(label(QStringLiteral("Alarm time")), 3, 2);
+    grid->addWidget(m_notifyDate[1], 3, 3);
+    grid->addWidget(label(QStringLiteral("Start time")), 4, 0);
+    grid->addWidget(m_notifyDate[4], 4, 1);
+    grid->addWidget(label(QStringLiteral("End time")), 4, 2);
+    grid->addWidget(pair(m_notifyDate[5], m_duration), 4, 3);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(2);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    // Inside the narrow main window, with its borders and the left margin.
+    setMaximumWidth(twips::toPixels(kNarrowWidth, twips::perPixelX()));
 }
 
 void EventProps::Form_Load()
@@ -150,10 +178,12 @@ void EventProps::SubLoadRecord()
     m_notifyDate[2]->show();
     m_firstDateText.clear();
     m_storedLast = QDate();
+    m_plannerID = g.gSelectedPlannerID;
+    m_elementID = g.gSelectedElementID;
 
     PlannerStore store(shell::database());
     try {
-        if (const auto span = store.firstLast(g.gSelectedPlannerID)) {
+        if (const auto span = store.firstLast(m_plannerID)) {
             m_firstDateText = formatLongDate(span->First);
             m_storedLast = span->Last;
             // A series of one date may still be given a repeat interval.
@@ -169,7 +199,7 @@ void EventProps::SubLoadRecord()
     }
     std::optional<Occurrence> occurrence;
     try {
-        occurrence = store.occurrence(g.gSelectedElementID);
+        occurrence = store.occurrence(m_elementID);
     } catch (const db::DbError& e) {
         showDbError(e, QStringLiteral("Error loading event record!"));
         return;
@@ -267,7 +297,7 @@ void EventProps::save()
         return;
     auto& g = shell::app();
     EventSave request;
-    request.plannerID = m_isNew ? 0 : g.gSelectedPlannerID;
+    request.plannerID = m_isNew ? 0 : m_plannerID;
     request.userLink = g.gCurrentUserID;
     request.taskLink = m_isNew ? g.gDragTaskID : m_taskLink;
     request.text = m_textInp[0]->text();
@@ -280,23 +310,21 @@ void EventProps::save()
     request.newLastDate = m_datePick[1]->date();
     request.startTime = parseTime(m_notifyDate[4]->text());
     request.endTime = parseTime(m_notifyDate[5]->text());
+
+    EventSaveResult result;
+    try {
+        result = PlannerStore(shell::database()).saveEvent(request);
+    } catch (const EventSaveError& e) {
+        for (const QString& message : saveFailureMessages(e.effect(), e.step()))
+            showDbError(e, message);
+        // Nothing was written: what the user typed, and the task a new event
+        // is made from, stay for another try.
+        return;
+    }
     g.gDragTaskID = 0;
     g.gDragTaskText.clear();
-
-    const bool trims = !m_isNew && request.newLastDate < m_storedLast;
-    try {
-        const EventSaveResult result = PlannerStore(shell::database()).saveEvent(request);
-        g.gSelectedPlannerID = result.plannerID;
-        if (g.gSelectedElementID == 0)
-            g.gSelectedElementID = result.firstElementID;
-    } catch (const db::DbError& e) {
-        if (trims) {
-            showDbError(e, QStringLiteral("Error changing event range end!"));
-        } else {
-            showDbError(e, QStringLiteral("Error extending event range!"));
-            showDbError(e, QStringLiteral("Error adding dates to event!"));
-        }
-    }
+    g.gSelectedPlannerID = result.plannerID;
+    g.gSelectedElementID = m_elementID != 0 ? m_elementID : result.firstElementID;
     SubLoadRecord();
     reloadPlanner();
 }

@@ -34,6 +34,8 @@ public:
     void Toolbar_ButtonClick(const QString& key);
 
     bool isNewEvent() const { return m_isNew; }
+    qint64 loadedPlannerID() const { return m_plannerID; }
+    qint64 loadedElementID() const { return m_elementID; }
     QLineEdit* textInp(int index) const { return m_textInp[index]; }
     QComboBox* combo(int index) const { return m_combo[index]; }
     QDateEdit* datePick(int index) const { return m_datePick[index]; }
@@ -59,6 +61,10 @@ private:
     QDate m_storedLast;
     // The loaded occurrence's root: what a save of a saved event keeps.
     qint64 m_taskLink = 0;
+    // The event and occurrence the window loaded: a save writes exactly
+    // these, whatever the planner has selected since.
+    qint64 m_plannerID = 0;
+    qint64 m_elementID = 0;
 };
 
 // The times of a new event from the rows selected in the day grid: one row

@@ -17,6 +17,8 @@
 #include <QCalendarWidget>
 #include <QLabel>
 
+#include <optional>
+
 namespace zarno::planner {
 
 namespace {
@@ -91,15 +93,25 @@ void DeleteEvent()
                         QStringLiteral("Delete event")) != dialogs::vbYes)
         return;
     const qint64 plannerID = parseTag(c->eventTagOf(index)).plannerID;
+    PlannerStore store(shell::database());
+    std::optional<bool> found;
     try {
-        if (!PlannerStore(shell::database()).deleteEvent(plannerID)) {
-            dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation);
-        } else {
+        found = store.eventExists(plannerID);
+    } catch (const db::DbError& e) {
+        shell::SubShowError(e.number(), e.description(),
+                            QStringLiteral("Error locating event record!"));
+    }
+    if (found && !*found) {
+        dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation);
+    } else if (found) {
+        try {
+            store.deleteEvent(plannerID);
             int none = 0;
             c->SubLoadPlanner(none);
+        } catch (const db::DbError& e) {
+            shell::SubShowError(e.number(), e.description(),
+                                QStringLiteral("Error deleting event!"));
         }
-    } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting event!"));
     }
     if (auto* props = shell::findChildWindow(QStringLiteral("EventProps")))
         shell::SubShowChildWindow(props, true, false);

@@ -146,46 +146,113 @@ std::optional<FirstLast> PlannerStore::firstLast(qint64 plannerID)
                      vb::parseIsoDate(query.text(QStringLiteral("Last")))};
 }
 
+QStringList saveFailureMessages(SeriesEffect effect, SaveStep step)
+{
+    const QString adding = QStringLiteral("Error adding dates to event!");
+    switch (step) {
+    case SaveStep::Trim:
+        return {QStringLiteral("Error changing event range end!")};
+    case SaveStep::NewOccurrence:
+        return {QStringLiteral("Error extending event range!"), adding};
+    case SaveStep::StoreOccurrence:
+        return {QStringLiteral("Error #1 adding event data record!"), adding};
+    case SaveStep::Root:
+        break;
+    }
+    switch (effect) {
+    case SeriesEffect::Adds:
+        return {QStringLiteral("Error extending event range!"), adding};
+    case SeriesEffect::Trims:
+        return {QStringLiteral("Error accessing event dates!")};
+    case SeriesEffect::Nothing:
+        break;
+    }
+    return {adding};
+}
+
+bool PlannerStore::leadFits(double lead, const QString& unit, const QDate& first, const QDate& last)
+{
+    if (lead == 0)
+        return true;
+    // The views round the lead to whole steps and take no more than this.
+    if (!std::isfinite(lead) || std::fabs(lead) > 1e15)
+        return false;
+    const std::optional<vb::Interval> interval =
+        vb::intervalFromCode(unit.isEmpty() ? QStringLiteral("n") : unit);
+    if (!interval)
+        return false;
+    const qint64 steps = qint64(std::nearbyint(lead));
+    return vb::dateAdd(*interval, -steps, QDateTime(first, QTime(0, 0))).isValid() &&
+           vb::dateAdd(*interval, -steps, QDateTime(last, QTime(23, 59))).isValid();
+}
+
 EventSaveResult PlannerStore::saveEvent(const EventSave& save)
 {
-    // Everything that can be refused without the engine is refused before
-    // the first write.
-    const std::optional<double> lead = readLeadValue(save.alarmLeadValue);
-    if (!lead)
-        throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"));
+    // Until the series is known, a failure is one of a save that adds (a new
+    // event always does) or that adds nothing.
+    SeriesEffect effect = save.plannerID == 0 ? SeriesEffect::Adds : SeriesEffect::Nothing;
+    SaveStep step = SaveStep::Root;
+    try {
+        return writeEvent(save, effect, step);
+    } catch (const db::DbError& error) {
+        throw EventSaveError(error, effect, step);
+    }
+}
+
+EventSaveResult PlannerStore::writeEvent(const EventSave& save, SeriesEffect& effect,
+                                         SaveStep& step)
+{
     const bool isNew = save.plannerID == 0;
     const QString interval = repeatInterval(save.repeatflag);
     if (interval.isEmpty() || !save.newLastDate.isValid() || (isNew && !save.firstDate.isValid()))
         throw db::DbError(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
 
-    // A failure anywhere below rolls the whole save back: the root, the
-    // task's text and the series stay as they were.
-    db::Transaction transaction(m_db);
+    // Everything that can be refused without the engine is refused before
+    // the first write.
     EventSaveResult result;
     qint64 taskLink = save.taskLink;
+    QString unit = save.alarmLeadUnit.value_or(QString());
+    QDate first = save.firstDate;
     SeriesChange change;
     if (isNew) {
         change = seriesChange(interval, true, save.firstDate, save.newLastDate);
-        result.plannerID = insertRoot(save, *lead);
     } else {
         result.plannerID = save.plannerID;
-        const QVariant stored = m_db.scalar(
-            QStringLiteral("SELECT TaskLink FROM \"Planner root\" WHERE PlannerID = :id"),
-            {{QStringLiteral(":id"), save.plannerID}});
-        if (stored.isNull())
+        db::Statement root = m_db.prepare(QStringLiteral(
+            "SELECT TaskLink, \"Alarm lead unit\" FROM \"Planner root\" WHERE PlannerID = :id"));
+        root.bind(QStringLiteral(":id"), save.plannerID);
+        if (!root.next())
             throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
         // The root says whether the event belongs to a task, not the caller.
-        taskLink = stored.toLongLong();
-        QDate storedLast = save.storedLastDate;
-        if (!storedLast.isValid()) {
-            const std::optional<FirstLast> span = firstLast(save.plannerID);
-            if (!span)
-                throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
-            storedLast = span->Last;
-        }
+        taskLink = root.value(0).toLongLong();
+        if (!save.alarmLeadUnit)
+            unit = root.value(1).toString();
+        const std::optional<FirstLast> span = firstLast(save.plannerID);
+        if (!span)
+            throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
+        first = span->First;
+        const QDate storedLast = save.storedLastDate.isValid() ? save.storedLastDate : span->Last;
         change = seriesChange(interval, false, storedLast, save.newLastDate);
-        updateRoot(save, *lead, taskLink != 0);
     }
+    effect = change.trimAfter       ? SeriesEffect::Trims
+             : change.added.empty() ? SeriesEffect::Nothing
+                                    : SeriesEffect::Adds;
+    const std::optional<double> lead = readLeadValue(save.alarmLeadValue);
+    if (!lead)
+        throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"));
+    // A notice that cannot be computed would never come.
+    const QDate last =
+        change.added.empty() ? save.newLastDate : std::max(save.newLastDate, change.added.back());
+    if (!leadFits(*lead, unit, std::min(first, last), std::max(first, last)))
+        throw db::DbError(kErrOverflow, QStringLiteral("Overflow"));
+
+    // A failure anywhere below rolls the whole save back: the root, the
+    // task's text and the series stay as they were.
+    db::Transaction transaction(m_db);
+    if (isNew)
+        result.plannerID = insertRoot(save, *lead);
+    else
+        updateRoot(save, *lead, taskLink != 0);
     if (taskLink != 0) {
         // The text of an event made from a task is the task's description.
         m_db.exec(QStringLiteral("UPDATE Tasks SET Description = :text WHERE TaskID = :task"),
@@ -193,15 +260,17 @@ EventSaveResult PlannerStore::saveEvent(const EventSave& save)
     }
 
     if (change.trimAfter) {
+        step = SaveStep::Trim;
         result.removed = m_db.exec(QStringLiteral("DELETE FROM \"Planner dates\" "
                                                   "WHERE PlannerLink = :id "
                                                   "AND \"Planner date\" > :last"),
                                    {{QStringLiteral(":id"), result.plannerID},
                                     {QStringLiteral(":last"), vb::isoDate(*change.trimAfter)}});
     } else if (!change.added.empty()) {
-        result.firstElementID = insertOccurrences(result.plannerID, change.added, save);
+        result.firstElementID = insertOccurrences(result.plannerID, change.added, save, step);
         result.added = int(change.added.size());
     }
+    step = SaveStep::Root;
     transaction.commit();
     return result;
 }
@@ -242,8 +311,9 @@ void PlannerStore::updateRoot(const EventSave& save, double lead, bool fromTask)
 }
 
 qint64 PlannerStore::insertOccurrences(qint64 plannerID, const std::vector<QDate>& dates,
-                                       const EventSave& save)
+                                       const EventSave& save, SaveStep& step)
 {
+    step = SaveStep::NewOccurrence;
     db::Statement insert =
         m_db.prepare(QStringLiteral("INSERT INTO \"Planner dates\" "
                                     "(PlannerLink, \"Planner date\", \"Start time\", \"End time\", "
@@ -257,11 +327,20 @@ qint64 PlannerStore::insertOccurrences(qint64 plannerID, const std::vector<QDate
     qint64 firstID = 0;
     for (const QDate& date : dates) {
         insert.bind(QStringLiteral(":date"), vb::isoDate(date));
+        step = SaveStep::StoreOccurrence;
         insert.execute();
         if (firstID == 0)
             firstID = m_db.lastInsertId();
     }
     return firstID;
+}
+
+bool PlannerStore::eventExists(qint64 plannerID)
+{
+    return m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Planner root\" "
+                                      "WHERE PlannerID = :id)"),
+                       {{QStringLiteral(":id"), plannerID}})
+               .toInt() != 0;
 }
 
 bool PlannerStore::deleteEvent(qint64 plannerID)

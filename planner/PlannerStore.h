@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -69,6 +70,29 @@ inline constexpr int kErrTypeMismatch = 13;      // a lead value that is not a n
 inline constexpr int kErrInvalidCall = 5;        // a repeat interval or date missing
 inline constexpr int kErrNoCurrentRecord = 3021; // the event to save is gone
 
+// What a save was to do to the series, and the step of it that failed: the
+// editor's messages name both.
+enum class SeriesEffect { Adds, Trims, Nothing };
+enum class SaveStep { Root, NewOccurrence, StoreOccurrence, Trim };
+
+// A failed save; nothing of it is written.
+class EventSaveError : public db::DbError {
+public:
+    EventSaveError(const db::DbError& error, SeriesEffect effect, SaveStep step)
+        : db::DbError(error), m_effect(effect), m_step(step)
+    {
+    }
+    SeriesEffect effect() const { return m_effect; }
+    SaveStep step() const { return m_step; }
+
+private:
+    SeriesEffect m_effect;
+    SaveStep m_step;
+};
+
+// The messages the editor shows for a failed save, in order.
+QStringList saveFailureMessages(SeriesEffect effect, SaveStep step);
+
 // The SQL of the planner's tables and views. Every method throws
 // db::DbError when the engine fails; a save is one transaction.
 class PlannerStore {
@@ -84,20 +108,26 @@ public:
     // A typed lead value as the number stored, or nothing when it does not
     // read as one.
     static std::optional<double> readLeadValue(const QString& text);
+    // Whether the notice of every occurrence from first to last can be
+    // computed: the lead moves no start time off the calendar.
+    static bool leadFits(double lead, const QString& unit, const QDate& first, const QDate& last);
 
     std::vector<Occurrence> loadDay(qint64 userID, const QDate& day);
     std::optional<Occurrence> occurrence(qint64 elementID);
     std::optional<FirstLast> firstLast(qint64 plannerID);
+    // Throws EventSaveError; a failed save writes nothing.
     EventSaveResult saveEvent(const EventSave& save);
+    bool eventExists(qint64 plannerID);
     // False when the event is gone already.
     bool deleteEvent(qint64 plannerID);
     bool hasDueNotice(qint64 userID);
 
 private:
+    EventSaveResult writeEvent(const EventSave& save, SeriesEffect& effect, SaveStep& step);
     qint64 insertRoot(const EventSave& save, double lead);
     void updateRoot(const EventSave& save, double lead, bool fromTask);
     qint64 insertOccurrences(qint64 plannerID, const std::vector<QDate>& dates,
-                             const EventSave& save);
+                             const EventSave& save, SaveStep& step);
 
     db::Database& m_db;
 };

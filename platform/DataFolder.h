@@ -13,9 +13,12 @@ public:
     static QString filePath(const QString& name);
     static QString databasePath() { return filePath(QStringLiteral("ZARNO.mdb")); }
 
-    // Creates the folder (mode 0700) when it does not exist yet. True only
-    // for the call that actually created it: the first run of the
-    // installation, which is the one allowed to create the database.
+    static QString creationMarkerPath() { return filePath(QStringLiteral("ZARNO.creating")); }
+
+    // Makes the folder (mode 0700) when it does not exist yet. A new folder
+    // comes into place whole, with the creation marker as its first file:
+    // a start that finds the marker and no database finishes the creation,
+    // whoever began it. False when the folder neither exists nor can be made.
     static bool prepare(QString* error = nullptr);
 
     // Creates a private sub-folder (mode 0700) unless it exists; false and

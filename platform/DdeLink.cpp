@@ -1,5 +1,6 @@
 #include "platform/DdeLink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -8,10 +9,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,23 +40,55 @@ bool isPrivateFolder(const QString& path)
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
+// A socket address holds 108 bytes, its terminating zero among them.
+constexpr qsizetype MaxSocketPath = 107;
+
+bool fitsSocketAddress(const QString& path)
+{
+    return QFile::encodeName(path).size() <= MaxSocketPath;
+}
+
+// Our own folder under the system's temporary folder, for a system without a
+// runtime folder: made private, and used only when it is a real folder of
+// ours that no one else may enter.
+QString privateTempFolder()
+{
+    const QString path =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("zarno-%1").arg(::geteuid()));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    return path;
+}
+
 // Accepts a connection only after the kernel's record of who connected says
-// it is one of our own processes; any other is closed unread.
+// it is one of our own processes, and only while the owner has room for it;
+// any other is closed unread.
 class CheckedLocalServer : public QLocalServer {
 public:
-    using QLocalServer::QLocalServer;
+    CheckedLocalServer(std::function<bool()> makeRoom, QObject* parent)
+        : QLocalServer(parent), m_makeRoom(std::move(makeRoom))
+    {
+    }
 
 protected:
     void incomingConnection(quintptr descriptor) override
     {
         const int fd = int(descriptor);
         const std::optional<uid_t> uid = peerUid(fd);
-        if (!uid || !peerAllowed(*uid, ::geteuid())) {
+        if (!uid || !peerAllowed(*uid, ::geteuid()) || !m_makeRoom()) {
             ::close(fd);
             return;
         }
         QLocalServer::incomingConnection(descriptor);
     }
+
+private:
+    std::function<bool()> m_makeRoom;
 };
 
 } // namespace
@@ -72,7 +107,12 @@ QString linkEndpoint(const QString& dataFolder)
             .left(32);
     const QString name = QStringLiteral("zarno-link-%1.sock").arg(QString::fromLatin1(digest));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return QDir(isPrivateFolder(runtime) ? runtime : folder).filePath(name);
+    if (isPrivateFolder(runtime) && fitsSocketAddress(QDir(runtime).filePath(name)))
+        return QDir(runtime).filePath(name);
+    const QString temp = privateTempFolder();
+    if (!temp.isEmpty() && fitsSocketAddress(QDir(temp).filePath(name)))
+        return QDir(temp).filePath(name);
+    return QDir(folder).filePath(name);
 }
 
 bool peerAllowed(uid_t peer, uid_t self)
@@ -204,6 +244,58 @@ DdeServer::~DdeServer()
 bool DdeServer::listen(const QString& endpoint)
 {
     close();
+    m_endpoint = endpoint;
+    if (!openServer())
+        return false;
+    // The system closes a listening socket whose accept fails (out of
+    // descriptors, say); the link is then opened again.
+    m_watch = new QTimer(this);
+    m_watch->setInterval(WatchMs);
+    connect(m_watch, &QTimer::timeout, this, &DdeServer::keepListening);
+    m_watch->start();
+    return true;
+}
+
+void DdeServer::keepListening()
+{
+    if (m_server && m_server->isListening())
+        return;
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+    openServer();
+}
+
+bool DdeServer::makeRoom()
+{
+    if (m_connections.size() < MaxConnections)
+        return true;
+    // An idle newcomer gives way to the next one: the oldest connection that
+    // has not linked yet goes, linked ones stay.
+    QLocalSocket* oldest = nullptr;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        if (it->mode == Mode::Handshake && (!oldest || it->serial < m_connections[oldest].serial))
+            oldest = it.key();
+    }
+    if (!oldest)
+        return false;
+    drop(oldest);
+    return true;
+}
+
+void DdeServer::drop(QLocalSocket* socket)
+{
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+bool DdeServer::openServer()
+{
+    const QString endpoint = m_endpoint;
     m_errorString.clear();
     const QByteArray path = QFile::encodeName(endpoint);
     // Qt moves the new socket into place over whatever is there, so a live
@@ -231,7 +323,7 @@ bool DdeServer::listen(const QString& endpoint)
         }
     }
 
-    auto* server = new CheckedLocalServer(this);
+    auto* server = new CheckedLocalServer([this] { return makeRoom(); }, this);
     // Created with owner-only rights from the start (Qt binds it in a private
     // folder and moves it in place), then narrowed to read and write.
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -261,6 +353,11 @@ void DdeServer::close()
         socket->deleteLater();
     }
     m_connections.clear();
+    if (m_watch) {
+        m_watch->stop();
+        m_watch->deleteLater();
+        m_watch = nullptr;
+    }
     if (m_server) {
         m_server->disconnect(this);
         m_server->close();
@@ -284,7 +381,15 @@ void DdeServer::setText(const QString& text)
 void DdeServer::accept()
 {
     while (QLocalSocket* socket = m_server ? m_server->nextPendingConnection() : nullptr) {
-        m_connections.insert(socket, Connection{});
+        Connection connection;
+        connection.serial = ++m_serial;
+        m_connections.insert(socket, connection);
+        // A connection that does not link in time is not kept waiting.
+        QTimer::singleShot(HandshakeMs, socket, [this, socket] {
+            const auto it = m_connections.constFind(socket);
+            if (it != m_connections.cend() && it->mode == Mode::Handshake)
+                drop(socket);
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             m_connections.remove(socket);
@@ -391,10 +496,17 @@ void DdeServer::refuse(QLocalSocket* socket, const char* reason, bool hangUp)
 void DdeServer::broadcast(const QString& text, const QLocalSocket* except)
 {
     const QByteArray line = ddewire::encode({QLatin1String(ddewire::Text), text});
+    QList<QLocalSocket*> stalled;
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
-        if (it.key() != except && it->mode == Mode::Automatic)
+        if (it.key() != except && it->mode == Mode::Automatic) {
             it.key()->write(line);
+            if (it.key()->bytesToWrite() > MaxUnread)
+                stalled.append(it.key());
+        }
     }
+    // A client that reads nothing would make this program grow without end.
+    for (QLocalSocket* socket : stalled)
+        drop(socket);
 }
 
 // ---------------------------------------------------------------- client
@@ -546,8 +658,14 @@ bool DdeClient::waitFor(bool (DdeClient::*done)() const)
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(m_timeoutMs);
     m_wait = &loop;
-    while (!(this->*done)() && deadline.isActive())
-        loop.exec();
+    while (!(this->*done)() && deadline.isActive()) {
+        // Once the program is ending, event loops return at once without
+        // looking at anything; the wait then takes the events itself, or
+        // neither the reply nor the deadline would ever be seen.
+        if (loop.exec() < 0)
+            QThread::currentThread()->eventDispatcher()->processEvents(
+                QEventLoop::WaitForMoreEvents);
+    }
     m_wait = nullptr;
     // Texts that came during the wait are handed on once it is over.
     if (!m_arrived.isEmpty())

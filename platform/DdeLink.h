@@ -13,6 +13,7 @@
 class QEventLoop;
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace zarno {
 
@@ -102,6 +103,16 @@ public:
 
     int clientCount() const { return int(m_connections.size()); }
 
+    // Connections kept at most; a newcomer over the limit takes the place
+    // of the oldest one that has not linked yet, or is closed.
+    static constexpr int MaxConnections = 32;
+    // A connection must link within this time.
+    static constexpr int HandshakeMs = 5000;
+    // Bytes a linked client may leave unread before it is dropped.
+    static constexpr qint64 MaxUnread = 4 << 20;
+    // How often the server checks that it still listens.
+    static constexpr int WatchMs = 1000;
+
 Q_SIGNALS:
     // A poke changes the box's text as well; both signals follow once the
     // poke is acknowledged, from the event loop, so that slow handlers
@@ -115,8 +126,13 @@ private:
     struct Connection {
         ddewire::LineReader reader;
         Mode mode = Mode::Handshake;
+        quint64 serial = 0; // order of arrival
     };
 
+    bool openServer();
+    void keepListening();
+    bool makeRoom();
+    void drop(QLocalSocket* socket);
     void accept();
     void readFrom(QLocalSocket* socket);
     bool handle(QLocalSocket* socket, const QStringList& message);
@@ -129,6 +145,9 @@ private:
     QString m_errorString;
     bool m_busy = false;
     QLocalServer* m_server = nullptr;
+    QString m_endpoint;
+    QTimer* m_watch = nullptr;
+    quint64 m_serial = 0;
     QHash<QLocalSocket*, Connection> m_connections;
 };
 

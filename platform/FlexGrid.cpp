@@ -281,6 +281,31 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     m_mouseRow = rowAt(p.y());
     m_mouseCol = columnAt(p.x());
     QTableWidget::mousePressEvent(event);
+    const bool plainLeft =
+        event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    m_dragFromRow = plainLeft ? m_mouseRow : -1;
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    if (!m_releaseEndsSelection || event->button() != Qt::LeftButton || m_dragFromRow < 0)
+        return;
+    const int from = m_dragFromRow;
+    m_dragFromRow = -1;
+    // The view follows the pointer only as far as its moves were seen; a
+    // quick drag ends at the row under the pointer all the same.
+    const int y = event->position().toPoint().y();
+    int to = rowAt(y);
+    if (to < 0)
+        to = y < 0 ? topRow() : rowAt(viewport()->height() - 1);
+    if (to < 0)
+        to = rowCount() - 1;
+    if (to < 0 || (from == m_row && to == m_rowSel) || (from == m_rowSel && to == m_row))
+        return;
+    m_row = from;
+    m_rowSel = to;
+    applySelection();
 }
 
 } // namespace zarno

@@ -58,6 +58,12 @@ public:
     int mouseRow() const { return m_mouseRow; }
     int mouseCol() const { return m_mouseCol; }
 
+    // A drag with the left button selects from the pressed row to the row
+    // under the pointer at the release, however quickly the pointer moved.
+    // Off by default: grids whose windows move the current row themselves
+    // while the button is held keep what they set.
+    void setReleaseEndsSelection(bool on) { m_releaseEndsSelection = on; }
+
 Q_SIGNALS:
     void selChange();
     void scrolled();
@@ -65,6 +71,7 @@ Q_SIGNALS:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col);
@@ -81,6 +88,8 @@ private:
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     bool m_applying = false;
+    int m_dragFromRow = -1; // the row a plain left press went down on
+    bool m_releaseEndsSelection = false;
 };
 
 } // namespace zarno

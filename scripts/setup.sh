@@ -17,6 +17,7 @@ packages=(
   xdg-utils # tel:, mailto: and the screen saver go to the desktop
   libgmime-3.0-dev dovecot-pop3d
   python3-aiosmtpd postfix # the SMTP tests' capture server and the benchmark's sink
+  adwaita-icon-theme
 )
 
 missing=()

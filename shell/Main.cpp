@@ -20,7 +20,7 @@
 #include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/DatabaseConnection.h"
-#include "shell/core/ListGrid.h"
+#include "shell/core/Logon.h"
 #include "shell/core/MenuCommands.h"
 #include "shell/core/ProgramVariables.h"
 #include "shell/core/ReminderCheck.h"
@@ -32,7 +32,10 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -43,6 +46,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace zarno::shell {
 
@@ -153,6 +158,11 @@ void Main::buildStatusBar()
         panel->installEventFilter(this);
     }
     bar->setMouseTracking(true);
+    // A slim bar: the short layout leaves the child windows all the rest.
+    QFont panelFont = bar->font();
+    panelFont.setPixelSize(10);
+    bar->setFont(panelFont);
+    bar->setFixedHeight(QFontMetrics(panelFont).height() + 2);
 }
 
 QLabel* Main::statusPanel(const QString& key) const
@@ -174,9 +184,21 @@ bool Main::MDIForm_Load()
     g.gCommandLine = args.join(QLatin1Char(' '));
     g.gPasswordAccepted = false;
 
-    // One ZARNO per data folder. The folder is made here on the first run,
-    // which is also the only start that may create the database.
-    const bool firstRun = DataFolder::prepare();
+    // Every file of the program is its user's alone from the moment it is
+    // made.
+    ::umask(077);
+    // A folder that cannot be made, or one that holds neither a database
+    // nor an unfinished creation, cannot be opened: the marker is looked
+    // for first, since it goes only once the database is in place.
+    const QString marker = DataFolder::creationMarkerPath();
+    if (!DataFolder::prepare() ||
+        (!QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath()))) {
+        SubShowOpenFailure();
+        SubCloseAllWindows();
+        endProgram(1);
+        return false;
+    }
+    // One ZARNO per data folder.
     m_instanceLock =
         std::make_unique<InstanceLock>(DataFolder::filePath(QStringLiteral("ZARNO.lock")));
     if (!m_instanceLock->tryLock()) {
@@ -186,6 +208,10 @@ bool Main::MDIForm_Load()
         endProgram(1);
         return false;
     }
+    // Decided under the lock: the start that holds it finishes a creation
+    // that an earlier or a simultaneous start left unfinished.
+    const bool firstRun =
+        QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath());
 
     SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
     g.gPlannerDate.reset();
@@ -208,6 +234,7 @@ bool Main::MDIForm_Load()
         endProgram(1);
         return false;
     }
+    QFile::remove(marker);
 
     show();
     QCoreApplication::processEvents();
@@ -228,7 +255,9 @@ bool Main::MDIForm_Load()
     }
 
     CheckEvents();
-    return true;
+    // A close that came while start-up waited on the tray program ended
+    // the program before its event loop ran; the end still holds.
+    return !programEnding();
 }
 
 void Main::endProgram(int code)
@@ -249,8 +278,11 @@ void Main::Toolbar_ButtonClick(int button)
 {
     const QString key = m_toolbar->buttonKey(button);
     if (key == QLatin1String("Users")) {
+        // Only a shown panel has a second-window layout to leave: without
+        // one, leaving it would move the window to a position never saved.
+        const bool panelShown = panelsVisible();
         hidePanels();
-        if (app().gWindow2)
+        if (app().gWindow2 && panelShown)
             SubEnd2ndWindow();
         app().gWindow2 = false;
         SubCloseAllWindows();
@@ -281,9 +313,10 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
         if (active->widget())
             context.activeWindow = active->widget()->objectName();
-        if (auto* grid = active->widget() ? active->widget()->findChild<FlexGrid*>(
-                                                QStringLiteral("Grid"), Qt::FindDirectChildrenOnly)
-                                          : nullptr) {
+        // A list window's own grid is the one named "Grid".
+        if (auto* grid = active->widget()
+                             ? active->widget()->findChild<FlexGrid*>(QStringLiteral("Grid"))
+                             : nullptr) {
             context.gridRow = grid->row();
             context.gridRows = grid->rows();
         }
@@ -291,10 +324,6 @@ void Main::Toolbar_ButtonDropDown(int button)
     if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
         context.gridRow = grid->row;
         context.gridRows = grid->rows;
-    }
-    if (const FlexGrid* grid = listGrid(context.activeWindow)) {
-        context.gridRow = grid->row();
-        context.gridRows = grid->rows();
     }
     applyDropDown(*m_toolbar, button, dropDownSteps(m_toolbar->buttonKey(button), context));
     disableUnavailable();
@@ -527,9 +556,13 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
     const bool onStatusBar =
         watched == statusBar() || (watched && watched->parent() == statusBar());
     if (onStatusBar && statusBar()->isEnabled()) {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Taken here: a press on a panel would otherwise reach the bar
+            // too and switch the layout back.
             StatusBar_MouseDown(static_cast<QMouseEvent*>(event)->button());
-        else if (event->type() == QEvent::MouseMove)
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove)
             StatusBar_MouseMove();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -546,7 +579,8 @@ void Main::StatusBar_MouseDown(Qt::MouseButton button)
         g.gStretch = !g.gStretch;
     else if (button == Qt::RightButton)
         g.gWindow2 = !g.gWindow2;
-    MDIForm_Resize();
+    // Reopening the second window lays every window out by the new setting.
+    SubShowWindow2();
 }
 
 void Main::StatusBar_MouseMove()

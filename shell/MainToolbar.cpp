@@ -1,5 +1,7 @@
 #include "shell/MainToolbar.h"
 
+#include "shell/MainToolbarImages.h"
+
 #include "platform/Toolbar.h"
 #include "shell/core/SharedRoutines.h"
 
@@ -178,6 +180,7 @@ void buildMainToolbar(Toolbar& toolbar)
         for (const EntryDesign& e : b.entries)
             toolbar.addMenuEntry(index, QString::fromLatin1(e.caption), QString::fromLatin1(e.key));
     }
+    applyMainToolbarLook(toolbar);
 }
 
 DropDownSteps dropDownSteps(const QString& buttonKey, const DropDownContext& context)

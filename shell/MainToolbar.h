@@ -52,7 +52,7 @@ struct DropDownContext {
     // The browser panel and the launcher.
     bool browserVisible = false;
     bool launcherLoaded = false;
-    int launchGroupRow = -1;
+    qint64 launchGroupRow = -1;
     QString launchGroupName;
 
     // The active child window (empty for none) and the grid of its list:

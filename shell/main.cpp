@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 #include "documents/DocumentsModule.h"
+#include "launcher/LauncherModule.h"
 #include "planner/PlannerModule.h"
 #include "mail/MailModule.h"
 #include "platform/TerminationSignal.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
     zarno::installEngineWebView();
     zarno::installEngineMailHtmlView();
     zarno::documents::registerModule();
+    zarno::launcher::registerSchema();
+    zarno::launcher::registerWindows();
     zarno::contacts::registerSchema();
     zarno::contacts::registerWindows();
     zarno::mail::registerSchema();

@@ -81,6 +81,7 @@ bool Popup::Form_Load()
     m_timer.stop();
     hide();
     SubAddTrayIcon();
+    m_helpFile = m_setup.programFolder + QStringLiteral("/ZARNO.hlp");
 
     // Below the screen's bottom edge, then raised (still hidden) to where
     // the slides bring it.

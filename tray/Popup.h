@@ -117,6 +117,7 @@ public:
     bool isTrayIconAdded() const;
     QMenu& trayMenu() { return m_trayMenu; }
     bool isMoving() const { return m_slide || m_sweep; }
+    QString helpFile() const { return m_helpFile; }
 
 Q_SIGNALS:
     // The program is to end now with this exit code.
@@ -127,6 +128,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString m_helpFile;
     // The controls and their design places (PopupForm.cpp).
     void buildForm();
     void buildNoticeArea();

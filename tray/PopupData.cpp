@@ -139,14 +139,57 @@ void Popup::SubGetEvents()
     }
 }
 
-// The task counts come with the task list's views; until then the line
-// shows what a user without tasks sees.
 void Popup::SubGetTasks()
 {
-    if (m_state.gCurrentUserID < 1)
+    if (m_state.gCurrentUserID < 1 || !m_store)
         return;
-    m_info[1]->setText(tasksLine({}));
-    prepareList(m_grid[1], {3400, 700});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const qint64 user = m_state.gCurrentUserID;
+    // Each count is its own step: a failing one leaves its part out and the
+    // next goes on.
+    QString line;
+    const struct {
+        TaskCount count;
+        const char* suffix;
+        const char* error;
+    } steps[] = {{TaskCount::Pending, " pending (", "Error (1) loading Todo data!"},
+                 {TaskCount::Today, " today), ", "Error (2) loading Todo data!"},
+                 {TaskCount::Overdue, " overdue, ", "Error (3) loading Todo data!"}};
+    for (const auto& step : steps) {
+        try {
+            line += countText(m_store->taskCount(step.count, user)) +
+                    QLatin1String(step.suffix);
+        } catch (const db::DbError& error) {
+            SubShowErrorPanel(error.number(), error.description(),
+                              QString::fromLatin1(step.error));
+        }
+    }
+    m_info[1]->setText(line);
+
+    FlexGrid* tasks = m_grid[1];
+    tasks->clearContents();
+    prepareList(tasks, {3400, 700});
+    std::vector<IncompleteTask> rows;
+    try {
+        rows = m_store->incompleteTasks(user);
+    } catch (const db::DbError& error) {
+        SubShowErrorPanel(error.number(), error.description(),
+                          QStringLiteral("Error (3) loading Todo data!"));
+    }
+    for (const IncompleteTask& task : rows) {
+        addListRow(tasks, {task.description});
+        const int row = tasks->rows() - 1;
+        tasks->setCol(1);
+        const DueCell cell = dueCell(task.dueDays);
+        if (cell.coloured) {
+            tasks->setCellBackColor(row, 1, cell.back);
+            tasks->setCellForeColor(row, 1, cell.fore);
+        }
+        tasks->setTextMatrix(row, 1, cell.text);
+        if (QTableWidgetItem* item = tasks->item(row, 1))
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void Popup::SubGetAnniversary()

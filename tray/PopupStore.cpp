@@ -27,7 +27,8 @@ const QString kAnniversariesSql =
                    "ORDER BY \"Display date\", AnniversaryID");
 
 const QString kIncompleteTasksSql = QStringLiteral(
-    "SELECT Description, Duedays FROM \"Task incomplete list Q\" WHERE UserLink = :user");
+    "SELECT Description, Duedays FROM \"Task incomplete list Q\" WHERE UserLink = :user "
+    "ORDER BY Duedays IS NULL, Duedays, TaskID");
 
 } // namespace
 

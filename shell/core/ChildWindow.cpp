@@ -4,6 +4,9 @@
 #include "platform/WindowRegistry.h"
 #include "shell/core/MainFrame.h"
 
+#include "shell/core/WindowManager.h"
+
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -14,6 +17,8 @@ ChildWindow::ChildWindow(const QString& name, Kind kind, QWidget* parent)
 {
     setObjectName(name);
     setProperty("Tag", tag());
+    // Without a frame of its own the window paints its whole area.
+    setAutoFillBackground(true);
 }
 
 ChildWindow::~ChildWindow() = default;
@@ -30,8 +35,15 @@ void ChildWindow::embed()
     MainFrame* frame = MainFrame::instance();
     if (!frame || !frame->mdiArea() || frame->widget() == this)
         return;
-    m_subWindow = frame->mdiArea()->addSubWindow(this);
+    // No title bar: the sizes the windows are given leave room for a thin
+    // border only. Each window closes through its own buttons, Escape and
+    // the window manager.
+    m_subWindow = frame->mdiArea()->addSubWindow(this, Qt::FramelessWindowHint);
     m_subWindow->setObjectName(objectName() + QStringLiteral("Frame"));
+    m_subWindow->setContentsMargins(1, 1, 1, 1);
+    m_subWindow->setStyleSheet(
+        QStringLiteral("QMdiSubWindow#%1 { border: 1px solid palette(mid); }")
+            .arg(m_subWindow->objectName()));
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_subWindow->setWindowTitle(windowTitle());
     connect(this, &QWidget::windowTitleChanged, m_subWindow, &QWidget::setWindowTitle);
@@ -82,6 +94,17 @@ void ChildWindow::showChild(bool raise)
         if (m_subWindow && m_subWindow->mdiArea())
             m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
     }
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes a property window the way the manager closes it.
+    if (m_kind == Kind::Prop && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
+        SubShowChildWindow(this, true, false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 ChildWindow* findChildWindow(const QString& name)

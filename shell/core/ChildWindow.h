@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QKeyEvent;
 class QMdiSubWindow;
 
 namespace zarno::shell {
@@ -40,6 +41,9 @@ public:
     // The widget that carries the frame: the area's sub-window, or itself.
     QWidget* frameWidget();
     const QWidget* frameWidget() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void embed();

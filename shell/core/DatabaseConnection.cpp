@@ -124,11 +124,16 @@ bool SubOpenDatabase(bool createIfNew)
         if (databaseLock())
             databaseLock()->abandon();
         databaseLock().reset();
-        // Whatever the cause, the user is told the same.
-        dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
-                        QStringLiteral("Data access error"));
+        SubShowOpenFailure();
         return false;
     }
+}
+
+void SubShowOpenFailure()
+{
+    // Whatever the cause, the user is told the same.
+    dialogs::msgBox(QStringLiteral("Invalid password!"), dialogs::vbCritical,
+                    QStringLiteral("Data access error"));
 }
 
 } // namespace zarno::shell

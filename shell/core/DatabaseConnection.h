@@ -25,5 +25,7 @@ void setDatabase(std::unique_ptr<db::Database> database);
 // failure shows "Invalid password!" and returns false: the program ends, and
 // no file has been created or changed.
 bool SubOpenDatabase(bool createIfNew = false);
+// The box of a database that cannot be opened, whatever the cause.
+void SubShowOpenFailure();
 
 } // namespace zarno::shell

@@ -55,7 +55,7 @@ struct UserVariables {
     double gSavedMainTop = 0;
     double gSavedMainLeft = 0;
     bool gFeedbackMode = false;
-    int gLaunchGroupRow = 0;
+    qint64 gLaunchGroupRow = 0;
     QString gLaunchGroupName;
 
     // Records handed to property windows (0 = a new record)

@@ -1,15 +1,19 @@
 #include "shell/core/TrayLink.h"
 
+#include "shell/core/SharedRoutines.h"
+
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "shell/core/ProgramVariables.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -47,8 +51,18 @@ bool linkAs(DdeClient::LinkMode mode)
 void waitMs(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    bool done = false;
+    QTimer::singleShot(ms, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    // An ending program's event loops return at once: the wait then takes
+    // the events itself until its time is up.
+    if (loop.exec() < 0) {
+        while (!done)
+            QThread::currentThread()->eventDispatcher()->processEvents(
+                QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace
@@ -105,8 +119,10 @@ LinkRequest parseLinkRequest(const QString& text)
     request.kind = LinkRequest::OpenEvents;
     // "M0", the day as mm/dd/yyyy, the row as three digits; anything else
     // only opens the planner.
-    static const QRegularExpression form(
-        QStringLiteral("^M0(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)(\\d\\d\\d)$"));
+    // Anchored at both ends of the whole text: "$" alone lets a final
+    // newline through.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("M0([0-9]{2})/([0-9]{2})/([0-9]{4})([0-9]{3})")));
     const auto match = form.match(text);
     if (!match.hasMatch())
         return request;
@@ -152,6 +168,13 @@ void SubStartPopup()
             waitMs(100);
         while (linked && !deadline.hasExpired() && trayLinkBox().text() != kDdeReady)
             waitMs(50);
+        if (programEnding()) {
+            // The main window was closed while the tray program came up:
+            // the close could not reach it then, so it is told now.
+            if (trayLinkBox().text() == kDdeReady)
+                pokeTray(app().gCloseClient ? kDdeQuit : kDdeMainClosed);
+            return;
+        }
         if (trayLinkBox().text() != kDdeReady) {
             dialogs::msgBox(
                 QStringLiteral("Could not establish data exchange connection with popup!"),

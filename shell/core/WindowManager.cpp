@@ -71,7 +71,9 @@ QRect mainRectFor(const LayoutInput& in)
     r = placeMainWindow(in.stick, in.screenSize, r);
     if (in.window2 && in.workArea.width() < r.left() + r.width())
         r.moveLeft(in.workArea.width() - r.width());
-    return r;
+    // A bottom corner measured from the whole screen would put a window as
+    // tall as the work area above the screen, toolbar and all.
+    return keepTopInWorkArea(r, in.workArea);
 }
 
 LayoutPlan Planner::run()
@@ -264,6 +266,13 @@ QRect placeMainWindow(int stick, QSize screenSize, QRect frameRect)
     return r;
 }
 
+QRect keepTopInWorkArea(QRect frameRect, const QRect& workArea)
+{
+    if (workArea.isValid() && frameRect.top() < workArea.top())
+        frameRect.moveTop(workArea.top());
+    return frameRect;
+}
+
 // ---- Applying a plan to the real windows ----
 
 namespace {
@@ -443,7 +452,9 @@ void SubPlaceMainWindow()
     if (!frame)
         return;
     const QRect now = frame->frameRectTwips();
-    const QRect placed = placeMainWindow(app().gStick, twips::screenSize(mainScreen(frame)), now);
+    const QRect placed =
+        keepTopInWorkArea(placeMainWindow(app().gStick, twips::screenSize(mainScreen(frame)), now),
+                          twips::workArea(mainScreen(frame)));
     if (placed.topLeft() != now.topLeft())
         frame->setFrameTopLeftTwips(placed.left(), placed.top());
 }

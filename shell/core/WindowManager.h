@@ -108,6 +108,8 @@ LayoutPlan planChildWindow(const LayoutInput& in);
 // The main window's rect at the screen corner stick (0 or an unknown corner
 // leaves it where it is); the screen size is the whole screen's.
 QRect placeMainWindow(int stick, QSize screenSize, QRect frameRect);
+// The rect moved down where its top lies above the work area.
+QRect keepTopInWorkArea(QRect frameRect, const QRect& workArea);
 
 // A property window starts its slide this far above the client area.
 inline int slideStartTop(int height)

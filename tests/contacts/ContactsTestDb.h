@@ -21,12 +21,12 @@ namespace zarno::contacts::testing {
 
 class ContactsTestDb {
 public:
-    ContactsTestDb()
+    explicit ContactsTestDb(int cacheKiB = 8 * 1024)
     {
         contacts::registerSchema();
         db::OpenOptions options;
         options.create = true;
-        options.cacheKiB = 8 * 1024;
+        options.cacheKiB = cacheKiB;
         auto database = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                            QStringLiteral("test key"), options);
         db::runMigrations(*database, shell::schemaSteps());

@@ -278,6 +278,10 @@ private Q_SLOTS:
         // Moved into the future, it is the latest.
         QVERIFY(store.saveNote(1, second, kToday.addDays(7), QStringLiteral("meeting")));
         QCOMPARE(last(), kToday.addDays(7));
+        QCOMPARE(db.db().scalar(QStringLiteral("SELECT \"Last date\" FROM \"Last contact date Q\" "
+                                               "WHERE ContactLink = :id"),
+                                {{QStringLiteral(":id"), id}}),
+                 QVariant(kToday.addDays(7).toString(Qt::ISODate)));
         QCOMPARE(db.field(id, QStringLiteral("Daycount")).toInt(), -7);
         const std::vector<HistoryNote> notes = store.history(1, id);
         QCOMPARE(notes.size(), size_t(2));

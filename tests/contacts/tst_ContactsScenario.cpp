@@ -434,6 +434,14 @@ private Q_SLOTS:
             found |= listRow(r) == QStringList{"Historian", "3 days from now"};
         QVERIFY(found);
 
+        h->Toolbar_ButtonClick(QStringLiteral("Business"));
+        QTRY_VERIFY(record() && record()->isVisible());
+        QVERIFY(record()->detailFrame(1)->isVisible());
+        QCOMPARE(record()->lastContactLabel()->text(), QStringLiteral("(Thursday) March-05-2026"));
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history());
+        h = history();
+
         // A note for a contact that is not the user's is refused.
         const int notes = memos().size();
         const qint64 theirs =
@@ -445,6 +453,29 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding contact record!"));
         QCOMPARE(memos().size(), notes);
         shell::app().gCurrentContactID = id;
+    }
+
+    void doubleClickAndViewOpenTheRowsContact()
+    {
+        m_main->Toolbar_ButtonClick(shell::ContactsButton);
+        QTRY_VERIFY(list() && list()->isVisible());
+        list()->searchText()->setText(QStringLiteral("Garage"));
+        list()->Button_Click();
+        QCOMPARE(list()->grid()->rows(), 1);
+        const qint64 id = list()->grid()->textMatrix(0, 0).toLongLong();
+        shell::app().gCurrentContactID = 0;
+        const QRect cell = list()->grid()->visualRect(list()->grid()->model()->index(0, 1));
+        QTest::mouseClick(list()->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list()->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(record() && record()->isVisible());
+        QCOMPARE(shell::app().gCurrentContactID, id);
+        QCOMPARE(record()->boxText(0), QStringLiteral("North Street Garage"));
+
+        shell::app().gCurrentContactID = 0;
+        QVERIFY(shell::runMenuCommand(QStringLiteral("View contact")));
+        QTRY_VERIFY(record());
+        QCOMPARE(shell::app().gCurrentContactID, id);
+        list()->searchText()->clear();
     }
 
     void menuDeleteLooksUpFirstThenAsks()
@@ -467,8 +498,9 @@ private Q_SLOTS:
         QVERIFY(list()->grid()->textMatrix(0, 1) != first);
 
         // A contact whose row went meanwhile is reported, and nothing asked.
-        shell::database().exec(QStringLiteral("DELETE FROM Contacts WHERE ContactID = :id"),
-                               {{QStringLiteral(":id"), list()->grid()->textMatrix(0, 0)}});
+        shell::database().exec(
+            QStringLiteral("DELETE FROM Contacts WHERE ContactID = :id"),
+            {{QStringLiteral(":id"), list()->grid()->textMatrix(list()->grid()->row(), 0)}});
         m_seam->clear();
         QVERIFY(shell::runMenuCommand(QStringLiteral("Delete contact")));
         QCOMPARE(prompts(), QStringList{"Error binding contact record!"});

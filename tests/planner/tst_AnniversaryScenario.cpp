@@ -125,6 +125,10 @@ private Q_SLOTS:
         QVERIFY(!shell::FormIsLoaded(QStringLiteral("AnniversaryProps")));
         QCOMPARE(list()->Listing()->currentText(), QStringLiteral("February"));
         QCOMPARE(listed(), QStringList{"(Sat) Feb/14/04 Wedding"});
+        // With the list active and a row current, its menu offers the row.
+        m_main->Toolbar_ButtonDropDown(7);
+        QVERIFY(m_main->toolbar()->menuEntry(7, QStringLiteral("View anniversary"))->isEnabled());
+        QVERIFY(m_main->toolbar()->menuEntry(7, QStringLiteral("Delete anniversary"))->isEnabled());
         // A year's list shows the same occurrence, and another user's never.
         list()->Listing()->setCurrentIndex(2);
         list()->Listing_Click();

@@ -1,6 +1,8 @@
 // The planner as a user meets it: log on, select rows of the day grid, make
 // a weekly event, find it a week on, change its text and delete it, all in
 // the real main window.
+#include "LoggedOnPlanner.h"
+
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerCommands.h"
@@ -40,19 +42,10 @@ const QDate kMonday(2026, 3, 2);
 class TestEventScenario : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
+    std::unique_ptr<testing::LoggedOnPlanner> m_app;
 
-    Calendar* calendar() const
-    {
-        return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
-    }
-    EventProps* editor() const
-    {
-        return qobject_cast<EventProps*>(shell::findChildWindow(QStringLiteral("EventProps")));
-    }
+    Calendar* calendar() const { return m_app->calendar(); }
+    EventProps* editor() const { return m_app->editor(); }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
         FlexGrid* grid = calendar()->Timegrid();
@@ -69,32 +62,19 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-        tasks::registerSchema();
-        planner::registerSchema();
-        planner::registerWindows();
-    }
-
     void weeklyEventFromSelectionToDeletion()
     {
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(7, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        m_app = std::make_unique<testing::LoggedOnPlanner>(QDateTime(kMonday, QTime(7, 0)));
+        QVERIFY(m_app->logOn());
+        shell::Main* main = &m_app->main();
+        dialogs::Seam* seam = &m_app->seam();
 
         // Logging on opens the planner on today.
         QVERIFY(calendar());
         QTRY_VERIFY(calendar()->isVisible());
         QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday);
         QVERIFY(!shell::FormIsLoaded(QStringLiteral("User")));
-        QVERIFY(m_main->toolbar()->isButtonEnabled(2));
+        QVERIFY(main->toolbar()->isButtonEnabled(2));
 
         clickRow(96);
         clickRow(114, Qt::ShiftModifier);
@@ -125,16 +105,16 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(), QStringList{"Team review"});
 
         // The tray's events request: the planner at the day, the row on top.
-        m_main->handleLinkRequest(QStringLiteral("M003/16/2026096"));
+        main->handleLinkRequest(QStringLiteral("M003/16/2026096"));
         QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday.addDays(14));
         QCOMPARE(calendar()->Timegrid()->topRow(), 96);
         QCOMPARE(labelTexts(), QStringList{"Team review"});
 
         // Deleting all of it empties every day of the series.
         calendar()->LbLEvent_Click(1);
-        m_seam->answer(dialogs::vbYes);
+        seam->answer(dialogs::vbYes);
         QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
-        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete all of Team review?"));
+        QCOMPARE(seam->lastPrompt(), QStringLiteral("Delete all of Team review?"));
         QCOMPARE(calendar()->eventCount(), 0);
         QCOMPARE(shell::database()
                      .scalar(QStringLiteral("SELECT count(*) FROM \"Planner dates\""))
@@ -142,8 +122,7 @@ private Q_SLOTS:
                  0);
         QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
 
-        m_main.reset();
-        shell::setDatabase(nullptr);
+        m_app.reset();
     }
 };
 

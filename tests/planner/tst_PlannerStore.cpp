@@ -246,26 +246,47 @@ void tst_PlannerStore::refusedSave_data()
     QTest::addColumn<QDate>("newLast");
     QTest::addColumn<QString>("trigger"); // made to fail a step midway
     QTest::addColumn<int>("errorNumber"); // 0 = any engine error
+    QTest::addColumn<QStringList>("messages");
 
     const QDate extend(2004, 3, 6);
-    QTest::newRow("lead not a number") << "ten" << 0 << extend << QString() << kErrTypeMismatch;
-    QTest::newRow("repeat out of range") << "5" << 4 << extend << QString() << kErrInvalidCall;
-    QTest::newRow("span too long")
-        << "5" << 0 << QDate(2004, 3, 3).addDays(32768) << QString() << kErrOverflow;
+    const QDate trim(2004, 3, 1);
+    const QDate same(2004, 3, 3);
+    const QString adding = QStringLiteral("Error adding dates to event!");
+    const QStringList extending{QStringLiteral("Error extending event range!"), adding};
+    const QString refuseRoot = QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON "
+                                              "\"Planner root\" BEGIN SELECT RAISE(ABORT, "
+                                              "'refused'); END");
+    QTest::newRow("lead not a number")
+        << "ten" << 0 << extend << QString() << kErrTypeMismatch << extending;
+    // Leads whose notice would fall off the calendar: refused, not saved
+    // with a reminder that never comes.
+    QTest::newRow("lead of 1e15 minutes")
+        << "1e15" << 0 << extend << QString() << kErrOverflow << extending;
+    QTest::newRow("lead of twenty digits")
+        << "99999999999999999999" << 0 << same << QString() << kErrOverflow << QStringList{adding};
+    QTest::newRow("repeat out of range")
+        << "5" << 4 << extend << QString() << kErrInvalidCall << QStringList{adding};
+    QTest::newRow("span too long") << "5" << 0 << QDate(2004, 3, 3).addDays(32768) << QString()
+                                   << kErrOverflow << QStringList{adding};
     QTest::newRow("third new occurrence refused")
         << "5" << 0 << extend
         << "CREATE TEMP TRIGGER refuse BEFORE INSERT ON \"Planner dates\" "
            "WHEN NEW.\"Planner date\" = '2004-03-06' BEGIN SELECT RAISE(ABORT, 'refused'); END"
-        << 0;
+        << 0 << QStringList{QStringLiteral("Error #1 adding event data record!"), adding};
     QTest::newRow("trim refused")
-        << "5" << 0 << QDate(2004, 3, 1)
+        << "5" << 0 << trim
         << "CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"Planner dates\" "
            "WHEN OLD.\"Planner date\" = '2004-03-03' BEGIN SELECT RAISE(ABORT, 'refused'); END"
-        << 0;
+        << 0 << QStringList{QStringLiteral("Error changing event range end!")};
+    QTest::newRow("root refused before a trim")
+        << "5" << 0 << trim << refuseRoot << 0
+        << QStringList{QStringLiteral("Error accessing event dates!")};
+    QTest::newRow("root refused, nothing to add")
+        << "5" << 0 << same << refuseRoot << 0 << QStringList{adding};
     QTest::newRow("task rename refused") << "5" << 0 << extend
                                          << "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Tasks "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"
-                                         << 0;
+                                         << 0 << extending;
 }
 
 void tst_PlannerStore::refusedSave()
@@ -275,6 +296,7 @@ void tst_PlannerStore::refusedSave()
     QFETCH(QDate, newLast);
     QFETCH(QString, trigger);
     QFETCH(int, errorNumber);
+    QFETCH(QStringList, messages);
     PlannerTestDb t;
     PlannerStore store(t.db());
     EventSave save = newDaily(QDate(2004, 3, 1), QDate(2004, 3, 3));
@@ -292,10 +314,16 @@ void tst_PlannerStore::refusedSave()
     edit.alarmLeadUnit = QStringLiteral("h");
     edit.storedLastDate = QDate(2004, 3, 3);
     edit.newLastDate = newLast;
-    const auto error = errorFrom([&] { store.saveEvent(edit); });
+    std::optional<EventSaveError> error;
+    try {
+        store.saveEvent(edit);
+    } catch (const EventSaveError& e) {
+        error = e;
+    }
     QVERIFY(error);
     if (errorNumber != 0)
         QCOMPARE(error->number(), errorNumber);
+    QCOMPARE(saveFailureMessages(error->effect(), error->step()), messages);
     QCOMPARE(t.snapshot(), before);
     // The connection is usable again: nothing is left half open.
     t->exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse"));

@@ -186,7 +186,7 @@ void TestDatabase::openFailsWhileAnotherProgramHoldsTheLock()
     QCOMPARE(snapshot(dir.path()), before);
 
     holder.closeWriteChannel();
-    QVERIFY(holder.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(holder.state(), QProcess::NotRunning, 10000);
     QCOMPARE(holder.exitCode(), 0);
     auto db = Database::open(path, Key, testOptions(false));
     QCOMPARE(column(*db, QStringLiteral("SELECT v FROM t")), QStringList{"held"});

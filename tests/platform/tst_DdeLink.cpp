@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -322,19 +323,45 @@ private Q_SLOTS:
     void endpointPlace_data()
     {
         QTest::addColumn<QString>("runtime"); // "" unset, "private", "open", "missing"
-        QTest::addColumn<bool>("inRuntime");
-        QTest::newRow("no runtime dir") << "" << false;
-        QTest::newRow("private runtime dir") << "private" << true;
-        QTest::newRow("runtime dir open to others") << "open" << false;
-        QTest::newRow("runtime dir missing") << "missing" << false;
+        QTest::addColumn<QString>("temp");    // our folder there: "" fine, "open", "link"
+        QTest::addColumn<int>("dataNameLength");
+        QTest::addColumn<QString>("place"); // "runtime", "temp" or "data"
+        QTest::newRow("no runtime dir") << ""
+                                        << "" << 4 << "temp";
+        QTest::newRow("no runtime dir, long data folder path") << ""
+                                                               << "" << 120 << "temp";
+        QTest::newRow("private runtime dir") << "private"
+                                             << "" << 4 << "runtime";
+        QTest::newRow("runtime dir open to others") << "open"
+                                                    << "" << 4 << "temp";
+        QTest::newRow("runtime dir missing") << "missing"
+                                             << "" << 4 << "temp";
+        QTest::newRow("temp folder open to others") << ""
+                                                    << "open" << 4 << "data";
+        QTest::newRow("temp folder a link to another") << ""
+                                                       << "link" << 4 << "data";
     }
     void endpointPlace()
     {
         QFETCH(QString, runtime);
-        QFETCH(bool, inRuntime);
+        QFETCH(QString, temp);
+        QFETCH(int, dataNameLength);
+        QFETCH(QString, place);
         EnvironmentRestorer restore("XDG_RUNTIME_DIR");
+        EnvironmentRestorer restoreTemp("TMPDIR");
         QTemporaryDir runtimeDir;
-        const QString dataFolder = m_dir->filePath("data");
+        QTemporaryDir tempDir;
+        qputenv("TMPDIR", QFile::encodeName(tempDir.path()));
+        const QString ours = tempDir.filePath(QStringLiteral("zarno-%1").arg(::geteuid()));
+        if (temp == "open") {
+            QVERIFY(QDir().mkdir(ours));
+            ::chmod(QFile::encodeName(ours).constData(), 0755);
+        } else if (temp == "link") {
+            QVERIFY(QDir().mkdir(tempDir.filePath("elsewhere")));
+            ::chmod(QFile::encodeName(tempDir.filePath("elsewhere")).constData(), 0700);
+            QVERIFY(QFile::link(tempDir.filePath("elsewhere"), ours));
+        }
+        const QString dataFolder = m_dir->filePath(QString(dataNameLength, u'd'));
         QVERIFY(QDir().mkdir(dataFolder));
         QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (runtime.isEmpty())
@@ -348,8 +375,10 @@ private Q_SLOTS:
 
         const QString endpoint = linkEndpoint(dataFolder);
         const QString folder = QFileInfo(endpoint).absolutePath();
-        QCOMPARE(folder, inRuntime ? QFileInfo(runtimeDir.path()).canonicalFilePath()
-                                   : QFileInfo(dataFolder).canonicalFilePath());
+        const QString expected = place == "runtime" ? runtimeDir.path()
+                                 : place == "temp"  ? ours
+                                                    : dataFolder;
+        QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
         QCOMPARE(modeOf(folder) & 077, mode_t(0));
         QVERIFY(QFile::encodeName(endpoint).size() < qsizetype(sizeof(sockaddr_un::sun_path)));
 
@@ -357,6 +386,58 @@ private Q_SLOTS:
         QVERIFY2(server.listen(endpoint), qPrintable(server.errorString()));
         QVERIFY(S_ISSOCK(modeOf(endpoint)));
         QCOMPARE(modeOf(endpoint) & 0777, mode_t(0600));
+        auto link = std::make_unique<DdeClient>(endpoint);
+        link->setLinkTopic(Topic);
+        link->setLinkItem(Item);
+        QVERIFY(link->setLinkMode(DdeClient::Manual));
+    }
+
+    // Idle connections, far more than the server keeps, neither take the
+    // link down nor keep a real client out.
+    void idleFloodLeavesTheLinkUp()
+    {
+        DdeServer server(Topic, Item);
+        QVERIFY(server.listen(m_endpoint));
+        server.setText(QStringLiteral("I am here"));
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 600; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(m_endpoint);
+        }
+        QTRY_VERIFY(std::all_of(idle.begin(), idle.end(), [](const auto& s) {
+            return s->state() != QLocalSocket::ConnectingState;
+        }));
+        QVERIFY(server.clientCount() <= DdeServer::MaxConnections);
+        QVERIFY(server.isListening());
+
+        const auto watcher = client(DdeClient::Automatic);
+        QVERIFY(watcher->isLinked());
+        QTRY_COMPARE(watcher->text(), QStringLiteral("I am here"));
+        // The idle ones that were kept are let go once their time is up.
+        QTRY_COMPARE_WITH_TIMEOUT(server.clientCount(), 1, DdeServer::HandshakeMs * 3);
+        const auto poker = client(DdeClient::Manual);
+        QVERIFY(poker->linkPoke(QStringLiteral("-999")));
+        QTRY_COMPARE(watcher->text(), QStringLiteral("-999"));
+    }
+
+    void clientThatNeverReadsIsDropped()
+    {
+        DdeServer server(Topic, Item);
+        QVERIFY(server.listen(m_endpoint));
+        QLocalSocket deaf;
+        deaf.connectToServer(m_endpoint);
+        QVERIFY(deaf.waitForConnected(5000));
+        deaf.write(ddewire::encode({"HELLO", "automatic", Topic, Item}));
+        QTRY_COMPARE(server.clientCount(), 1);
+        QTRY_VERIFY(deaf.bytesAvailable() > 0); // linked: the current text came
+        // From here on it reads nothing, while the texts keep coming.
+        deaf.setReadBufferSize(1);
+        const QString big(64 * 1024, u'x');
+        for (int i = 0; i < 200 && server.clientCount() == 1; ++i) {
+            server.setText(big + QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(server.clientCount(), 0);
     }
 
     void endpointPerFolder()

@@ -135,6 +135,34 @@ private Q_SLOTS:
         QTRY_COMPARE(outerPixels(), pixels(11700, 3495));
     }
 
+    // Every button shows in the toolbar itself, none behind the overflow
+    // arrow, with its image and its caption under it.
+    void toolbarShowsEightButtonsWithImages_data()
+    {
+        QTest::addColumn<bool>("window2");
+        QTest::newRow("6810 twips") << false;
+        QTest::newRow("11700 twips") << true;
+    }
+    void toolbarShowsEightButtonsWithImages()
+    {
+        QFETCH(bool, window2);
+        Main& main = loadMain(true);
+        app().gWindow2 = window2;
+        main.MDIForm_Resize();
+        QTRY_COMPARE(outerPixels(), pixels(window2 ? 11700 : 6810, 3495));
+        Toolbar* toolbar = main.toolbar();
+        QCOMPARE(toolbar->buttonCount(), 8);
+        for (int i = 1; i <= 8; ++i) {
+            QToolButton* button = toolbar->button(i);
+            QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
+            QVERIFY(toolbar->rect().contains(button->geometry()));
+            QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY(button->width() >=
+                    button->fontMetrics().horizontalAdvance(button->text().remove(u'&')));
+        }
+    }
+
     void panelKeepsTheFrameWideAndTall()
     {
         Main& main = loadMain(true);

@@ -8,8 +8,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -33,7 +37,9 @@ struct Box {
 class ZarnoProcess {
 public:
     explicit ZarnoProcess(const QString& home)
-        : m_log(home + QStringLiteral(".dialogs-%1").arg(++s_count))
+        : m_log(QDir::temp().filePath(QStringLiteral("zarno-dialogs-%1-%2")
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(++s_count)))
     {
         QFile::remove(m_log);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -42,22 +48,32 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("ZARNO_DB_PASSWORD"));
         m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(QDir::tempPath());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~ZarnoProcess()
     {
+        QFile::remove(m_log);
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished();
         }
     }
     void start() { m_process.start(zarnoProgram(), {}); }
-    // The exit code, or -1 when it did not end in time.
+    // The exit code, or -1 when it did not end in time. The process state
+    // is what tells: a process can end inside an event loop spun meanwhile,
+    // and waiting for its end then returns at once.
     int waitForExit(int ms = 20000)
     {
-        if (!m_process.waitForFinished(ms))
+        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, ms))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
+    }
+    bool ended() const { return m_process.state() == QProcess::NotRunning; }
+    void kill()
+    {
+        m_process.kill();
+        (void)QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 20000);
     }
     bool running() const { return m_process.state() == QProcess::Running; }
     // The hot-key box comes right after the instance lock is taken; under the
@@ -125,6 +141,25 @@ void makeDatabase(const QString& path, const QString& key)
 
 class TestStartUp : public QObject {
     Q_OBJECT
+private:
+    // A start on the folder gets past the lock with no error and leaves a
+    // database that opens with the user table in it.
+    void expectWorkingStart(const QString& home)
+    {
+        {
+            ZarnoProcess next(home);
+            next.start();
+            QTRY_VERIFY_WITH_TIMEOUT(next.pastInstanceLock() || next.ended(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !QFile::exists(home + QStringLiteral("/ZARNO.creating")) || next.ended(), 15000);
+            QVERIFY(next.running());
+            QVERIFY(!next.showed(QStringLiteral("Invalid password!")));
+        }
+        QVERIFY(QFile::exists(home + QStringLiteral("/ZARNO.mdb")));
+        auto db = zarno::db::Database::open(home + QStringLiteral("/ZARNO.mdb"), kKey);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM \"User\"")).toInt(), 0);
+    }
+
 private Q_SLOTS:
     void firstRunCreatesThePrivateFolderAndDatabase()
     {
@@ -139,6 +174,12 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(home).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0700u);
+        // Nothing in it is for anyone but its owner, and the creation is done.
+        QTRY_VERIFY(!QFile::exists(home + QStringLiteral("/ZARNO.creating")));
+        for (const QFileInfo& file : QDir(home).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QCOMPARE(::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &st), 0);
+            QVERIFY2((st.st_mode & 077) == 0, qPrintable(file.fileName()));
+        }
         // The file is an encrypted database with the user table in it.
         auto db = zarno::db::Database::open(home + QStringLiteral("/ZARNO.mdb"), kKey);
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM \"User\"")).toInt(), 0);
@@ -150,18 +191,27 @@ private Q_SLOTS:
     void openFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("wrong password") << "wrong password";
-        QTest::newRow("missing file in an existing folder") << "missing";
-        QTest::newRow("not a database") << "not a database";
-        QTest::newRow("held locked by another process") << "locked";
+        QTest::addColumn<bool>("lockFile"); // the instance lock was taken
+        QTest::newRow("wrong password") << "wrong password" << true;
+        QTest::newRow("missing file in an existing folder") << "missing" << false;
+        QTest::newRow("not a database") << "not a database" << true;
+        QTest::newRow("held locked by another process") << "locked" << true;
+        QTest::newRow("data folder cannot be made") << "cannot make" << false;
     }
     void openFailures()
     {
         QFETCH(QString, kind);
-        QTemporaryDir home;
-        const QString path = home.filePath(QStringLiteral("ZARNO.mdb"));
+        QFETCH(bool, lockFile);
+        QTemporaryDir root;
+        QString dataFolder = root.path();
+        const QString path = root.filePath(QStringLiteral("ZARNO.mdb"));
         QProcess holder;
-        if (kind == QLatin1String("wrong password")) {
+        if (kind == QLatin1String("cannot make")) {
+            // Its parent is a file: not even root can make the folder.
+            QFile f(root.filePath(QStringLiteral("parent")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            dataFolder = f.fileName() + QStringLiteral("/data");
+        } else if (kind == QLatin1String("wrong password")) {
             makeDatabase(path, QStringLiteral("another password"));
         } else if (kind == QLatin1String("not a database")) {
             QFile f(path);
@@ -176,9 +226,9 @@ private Q_SLOTS:
             QVERIFY(holder.waitForReadyRead(10000));
             QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
         }
-        const auto before = snapshot(home.path());
+        const auto before = snapshot(root.path());
 
-        ZarnoProcess zarno(home.path());
+        ZarnoProcess zarno(dataFolder);
         zarno.start();
         QCOMPARE(zarno.waitForExit(), 1);
         const QList<Box> boxes = zarno.boxes();
@@ -187,9 +237,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.last().title, QStringLiteral("Data access error"));
         QCOMPARE(boxes.last().style, 16);
 
-        auto after = snapshot(home.path());
+        auto after = snapshot(root.path());
         // The lock file is the program's own; nothing else may appear or change.
-        after.remove(QStringLiteral("ZARNO.lock"));
+        QCOMPARE(after.remove(QStringLiteral("ZARNO.lock")), lockFile ? 1 : 0);
         QCOMPARE(after, before);
     }
 
@@ -212,6 +262,74 @@ private Q_SLOTS:
 
         QVERIFY(first.running());
         QVERIFY(!first.showed(QStringLiteral("The ZARNO application is already running!")));
+    }
+
+    // A first start killed at any point of the creation leaves a folder
+    // that the next start finishes and opens.
+    void killedFirstStartIsFinishedByTheNext_data()
+    {
+        QTest::addColumn<QString>("killPoint");
+        QTest::newRow("at once") << "";
+        QTest::newRow("folder made") << ".";
+        QTest::newRow("lock taken") << "ZARNO.lock";
+        QTest::newRow("database being built") << "ZARNO.mdb.new";
+        QTest::newRow("database in place") << "ZARNO.mdb";
+        for (int i = 0; i < 6; ++i) {
+            const int ms = int(QRandomGenerator::global()->bounded(300));
+            QTest::addRow("after %d ms", ms) << QString::number(ms);
+        }
+    }
+    void killedFirstStartIsFinishedByTheNext()
+    {
+        QFETCH(QString, killPoint);
+        QTemporaryDir root;
+        const QString home = root.filePath(QStringLiteral("data"));
+        {
+            ZarnoProcess first(home);
+            first.start();
+            bool ok = false;
+            const int ms = killPoint.toInt(&ok);
+            if (ok)
+                QTest::qWait(ms); // a kill at a random moment, not a wait for a result
+            else if (!killPoint.isEmpty())
+                (void)QTest::qWaitFor(
+                    [&] { return first.ended() || QFile::exists(home + u'/' + killPoint); }, 20000);
+            first.kill();
+        }
+        expectWorkingStart(home);
+    }
+
+    void copiesStartedTogetherShareOneFolder_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::newRow("two") << 2;
+        QTest::newRow("eight") << 8;
+    }
+    void copiesStartedTogetherShareOneFolder()
+    {
+        QFETCH(int, copies);
+        QTemporaryDir root;
+        const QString home = root.filePath(QStringLiteral("data"));
+        std::vector<std::unique_ptr<ZarnoProcess>> started;
+        for (int i = 0; i < copies; ++i)
+            started.push_back(std::make_unique<ZarnoProcess>(home));
+        for (auto& p : started)
+            p->start();
+        // All but one are refused as a second instance; that one runs on a
+        // complete database.
+        QTRY_VERIFY_WITH_TIMEOUT(std::count_if(started.begin(), started.end(),
+                                               [](const auto& p) { return p->ended(); }) ==
+                                     copies - 1,
+                                 20000);
+        for (auto& p : started) {
+            QVERIFY(!p->showed(QStringLiteral("Invalid password!")));
+            if (p->ended())
+                QVERIFY(p->showed(QStringLiteral("The ZARNO application is already running!")));
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(p->pastInstanceLock(), 15000);
+        }
+        started.clear();
+        expectWorkingStart(home);
     }
 
     void otherDataFoldersRunSideBySide()

@@ -8,12 +8,14 @@
 #include "shell/Main.h"
 #include "shell/core/ChildWindow.h"
 #include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
 #include "shell/core/TrayLink.h"
 
 #include "StubList.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zarno;
 using namespace zarno::shell;
@@ -67,6 +69,9 @@ private Q_SLOTS:
         QTest::newRow("row missing") << "M012/08/2026" << R{R::OpenEvents, {}, 0};
         QTest::newRow("day not month first") << "M02026-12-08096" << R{R::OpenEvents, {}, 0};
         QTest::newRow("trailing text") << "M012/08/2026096x" << R{R::OpenEvents, {}, 0};
+        QTest::newRow("trailing newline") << "M003/16/2026096\n" << R{R::OpenEvents, {}, 0};
+        QTest::newRow("digits of another script")
+            << QString::fromUtf8("M012/08/2026\u0660\u0669\u0666") << R{R::OpenEvents, {}, 0};
         QTest::newRow("tasks") << "M1" << R{R::OpenTasks, {}, 0};
         QTest::newRow("mail") << "M2" << R{R::OpenMail, {}, 0};
         QTest::newRow("anniversaries") << "M3" << R{R::OpenAnniversaries, {}, 0};
@@ -159,6 +164,23 @@ private Q_SLOTS:
             if (w != &main)
                 WindowRegistry::unload(w);
         }
+    }
+
+    // The main window closed while the tray program was still coming up:
+    // the close could not tell it then, so it is told once it answers.
+    void closeDuringTheTraysStartReachesIt()
+    {
+        app().gCurrentUserID = 42;
+        app().gCloseClient = true;
+        QTimer::singleShot(0, this, [] { EndProgram(0); });
+        QTimer::singleShot(300, this, [this] {
+            startTray();
+            m_tray->setText(kDdeReady);
+        });
+        SubStartPopup();
+        clearProgramEnding();
+        QTRY_COMPARE(m_poked, QStringList{kDdeQuit});
+        QVERIFY(m_seam->shown().isEmpty());
     }
 
     void eventsRequestOpensThePlannerAtTheDay()

@@ -385,6 +385,11 @@ private Q_SLOTS:
             << false << false << false << 4 << away << QRect(8550, 7295, 6810, 3495);
         QTest::newRow("corner 4, two windows")
             << false << true << false << 4 << away << QRect(3660, 7295, 11700, 3495);
+        // As tall as the work area, a bottom corner keeps the top on screen.
+        QTest::newRow("corner 2, stretched: top kept on screen")
+            << true << false << false << 2 << away << QRect(0, 0, 6810, 11070);
+        QTest::newRow("corner 4, stretched: top kept on screen")
+            << true << false << false << 4 << away << QRect(8550, 0, 6810, 11070);
     }
     void planMainWindow()
     {

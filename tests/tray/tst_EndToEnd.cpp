@@ -41,7 +41,9 @@ public:
     int terminate()
     {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(15000))
+        // The state tells: the process may end inside an event loop spun
+        // meanwhile, and waiting for its end then returns at once.
+        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 15000))
             return -1;
         return m_process.exitCode();
     }
@@ -144,6 +146,30 @@ private Q_SLOTS:
         QVERIFY(link.isLinked());
         QVERIFY(link.linkPoke(QStringLiteral("0")));
         QTRY_VERIFY_WITH_TIMEOUT(!link.isLinked(), 10000);
+    }
+
+    // A user who does not start the tray at logon still hears of a running
+    // anniversary notice: at the next minute the main program starts the
+    // tray program, and the minute after that its poke finds it listening.
+    void aDueNoticeStartsTheTrayAtAMinute()
+    {
+        TrayTestDb db;
+        const qint64 ann = db.addUser(QStringLiteral("Ann"));
+        db.db().exec(QStringLiteral("INSERT INTO Anniversaries (UserLink, Description) "
+                                    "VALUES (:u, 'Wedding day')"),
+                     {{QStringLiteral(":u"), ann}});
+        db.db().exec(QStringLiteral("INSERT INTO \"Anniversary dates\" (AnniversaryLink, "
+                                    "\"Anniversary date\") VALUES (:a, date('now', 'localtime'))"),
+                     {{QStringLiteral(":a"), db.db().lastInsertId()}});
+        TrayQuitter quitter{db.folder()};
+        ZarnoProcess zarno(db.folder());
+        zarno.start();
+
+        DdeClient link(linkEndpoint(db.folder()));
+        // Up to a minute until the check, and the tray's start.
+        QVERIFY(linkToTray(link, 75000));
+        QTRY_COMPARE_WITH_TIMEOUT(link.text(), QString::number(ann), 75000);
+        QCOMPARE(zarno.terminate(), 0);
     }
 };
 

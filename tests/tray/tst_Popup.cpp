@@ -111,6 +111,7 @@ private Q_SLOTS:
     {
         QVERIFY(!m_popup->isVisible());
         QVERIFY(m_popup->isTrayIconAdded());
+        QVERIFY(m_popup->helpFile().endsWith(QStringLiteral("/ZARNO.hlp")));
         QVERIFY(standIn());
         QCOMPARE(standIn()->windowTitle(), "Quorvane");
         QTRY_COMPARE(m_watcher->text(), "I am here");

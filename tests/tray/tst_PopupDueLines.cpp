@@ -143,6 +143,42 @@ private Q_SLOTS:
         QCOMPARE(anniversaryRows().size(), 2);
     }
 
+    // Counts and list from the task views: five open tasks (one due today,
+    // one three days late, two ahead, one undated), one done, one of Bob's.
+    void tasksLineAndList()
+    {
+        const qint64 ann = m_db->addUser(QStringLiteral("Ann"));
+        const qint64 bob = m_db->addUser(QStringLiteral("Bob"));
+        const auto addTask = [&](qint64 user, const char* text, const QVariant& due,
+                                 const QVariant& done = {}) {
+            m_db->db().exec(QStringLiteral("INSERT INTO Tasks (UserLink, Description, "
+                                           "\"Task due date\", \"Task completion date\") "
+                                           "VALUES (:u, :t, :d, :c)"),
+                            {{QStringLiteral(":u"), user},
+                             {QStringLiteral(":t"), QString::fromLatin1(text)},
+                             {QStringLiteral(":d"), due},
+                             {QStringLiteral(":c"), done}});
+        };
+        addTask(ann, "Later", QStringLiteral("2026-12-10"));
+        addTask(ann, "Late", QStringLiteral("2026-12-05"));
+        addTask(ann, "Undated", QVariant());
+        addTask(ann, "Today", QStringLiteral("2026-12-08"));
+        addTask(ann, "Much later", QStringLiteral("2026-12-20"));
+        addTask(ann, "Done", QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02"));
+        addTask(bob, "Bob's", QStringLiteral("2026-12-08"));
+
+        m_popup->DDELink_Change(QString::number(ann));
+        QCOMPARE(line(1), " 4 pending ( 1 today),  1 overdue, ");
+        QStringList rows;
+        for (int row = 0; row < grid(1)->rows(); ++row)
+            rows << grid(1)->textMatrix(row, 0) + u'|' + grid(1)->textMatrix(row, 1);
+        QCOMPARE(rows, (QStringList{"Late|3 days", "Today|Today", "Later|2 days",
+                                    "Much later|12 days", "Undated|"}));
+        QCOMPARE(grid(1)->cellBackColor(0, 1), QColor(Qt::red));
+        QCOMPARE(grid(1)->cellBackColor(1, 1), QColor(Qt::yellow));
+        QCOMPARE(grid(1)->cellBackColor(2, 1), QColor(Qt::green));
+    }
+
     void noAnniversaryReadsNone()
     {
         const qint64 ann = m_db->addUser(QStringLiteral("Ann"));

@@ -48,7 +48,9 @@ private Q_SLOTS:
 
         QProcess second;
         start(second);
-        QVERIFY(second.waitForFinished(10000));
+        // The state tells, not waitForFinished: a process that ended while
+        // the link spun an event loop is not waited for again.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(popup.state(), QProcess::Running);
@@ -57,8 +59,7 @@ private Q_SLOTS:
         QVERIFY(poker);
         QVERIFY(poker->linkPoke(QStringLiteral("-999")));
         QVERIFY(poker->linkPoke(QStringLiteral("0")));
-        // The poke's own wait may already have seen the program end.
-        QVERIFY(popup.state() == QProcess::NotRunning || popup.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(popup.state(), QProcess::NotRunning, 10000);
         QCOMPARE(popup.exitStatus(), QProcess::NormalExit);
         QCOMPARE(popup.exitCode(), 0);
         // The tray never makes the database.

@@ -1,0 +1,386 @@
+// The planner's windows inside the real main window: what the event editor
+// saves when the planner's selection moves, and whether every control a
+// user needs shows inside the main window in each layout.
+#include "LoggedOnPlanner.h"
+
+#include "planner/Calendar.h"
+#include "planner/EventProps.h"
+#include "planner/PlannerModule.h"
+#include "planner/PlannerStore.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/HotKey.h"
+#include "platform/Toolbar.h"
+#include "platform/Twips.h"
+#include "platform/WindowRegistry.h"
+#include "shell/Main.h"
+#include "shell/StartUser.h"
+#include "shell/User.h"
+#include "shell/core/ChildWindow.h"
+#include "shell/core/DatabaseConnection.h"
+#include "shell/core/MenuCommands.h"
+#include "shell/core/ProgramVariables.h"
+#include "shell/core/SharedRoutines.h"
+#include "shell/core/UserStore.h"
+#include "shell/core/WindowManager.h"
+#include "tasks/TasksSchema.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zarno;
+using namespace zarno::planner;
+
+namespace {
+
+const QDate kMonday(2026, 3, 2);
+
+// The part of w that shows inside clip, in clip's coordinates: every
+// ancestor up to clip cuts it.
+QRect shownRect(const QWidget* w, const QWidget* clip)
+{
+    if (!w->isVisible())
+        return {};
+    QRect r = w->rect();
+    for (const QWidget* p = w; p && p != clip; p = p->parentWidget()) {
+        r = r.translated(p->pos());
+        if (!p->parentWidget())
+            return {};
+        r &= p->parentWidget()->rect();
+    }
+    return r;
+}
+
+bool wholeShown(const QWidget* w, const QWidget* clip)
+{
+    return shownRect(w, clip).size() == w->size();
+}
+
+// The task list stands for the second list window.
+class TasksStub : public shell::ChildWindow {
+public:
+    TasksStub() : ChildWindow(QStringLiteral("Tasks"), Kind::List) {}
+};
+
+struct Event {
+    qint64 plannerID;
+    qint64 elementID;
+};
+
+} // namespace
+
+class TestPlannerWindows : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<testing::LoggedOnPlanner> m_app;
+    shell::Main* m_main = nullptr;
+    dialogs::Seam* m_seam = nullptr;
+
+    Calendar* calendar() const { return m_app->calendar(); }
+    EventProps* editor() const { return m_app->editor(); }
+    QWidget* clientArea() const { return m_main->findChild<QMdiArea*>()->viewport(); }
+
+    // A daily event from kMonday to last, 10:00 to 11:00.
+    Event addEvent(const QString& text, const QDate& last)
+    {
+        EventSave save;
+        save.userLink = shell::app().gCurrentUserID;
+        save.text = text;
+        save.alarmLeadValue = QStringLiteral("0");
+        save.alarmLeadUnit = QStringLiteral("n");
+        save.firstDate = kMonday;
+        save.newLastDate = last;
+        save.startTime = QTime(10, 0);
+        save.endTime = QTime(11, 0);
+        const EventSaveResult r = PlannerStore(shell::database()).saveEvent(save);
+        return {r.plannerID, r.firstElementID};
+    }
+    // Every text and date of the event's records.
+    QStringList recordsOf(qint64 plannerID) const
+    {
+        QStringList rows;
+        db::Statement q = shell::database().prepare(QStringLiteral(
+            "SELECT r.\"Planner text\", d.\"Planner date\", d.\"Start time\", d.\"End time\" "
+            "FROM \"Planner root\" r JOIN \"Planner dates\" d ON d.PlannerLink = r.PlannerID "
+            "WHERE r.PlannerID = :id ORDER BY d.\"Planner date\""));
+        q.bind(QStringLiteral(":id"), plannerID);
+        while (q.next())
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()}
+                        .join(u'|');
+        return rows;
+    }
+    int labelOf(const QString& text) const
+    {
+        for (int i = 1; i <= calendar()->eventCount(); ++i) {
+            if (calendar()->LbLEvent(i)->text() == text)
+                return i;
+        }
+        return 0;
+    }
+    void clickLabel(int index)
+    {
+        QLabel* label = calendar()->LbLEvent(index);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    }
+    void setLayout(bool stretch, bool window2)
+    {
+        shell::app().gStretch = stretch;
+        shell::app().gWindow2 = window2;
+        shell::SubShowChildWindow(calendar(), false, false);
+    }
+    void waitForSlide(QWidget* w)
+    {
+        QTRY_COMPARE(w->parentWidget()->y(), twips::toPixels(10, twips::perPixelY()));
+    }
+    void shoot(const QString& name)
+    {
+        const QByteArray dir = qgetenv("ZARNO_SHOT_DIR");
+        if (!dir.isEmpty())
+            m_main->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WindowRegistry::instance().registerFactory(QStringLiteral("Tasks"),
+                                                   [] { return new TasksStub; });
+        m_app = std::make_unique<testing::LoggedOnPlanner>(QDateTime(kMonday, QTime(9, 0)));
+        m_main = &m_app->main();
+        m_seam = &m_app->seam();
+        QVERIFY(m_app->logOn());
+        QTRY_VERIFY(calendar()->isVisible());
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+    void editorSavesTheEventItLoaded()
+    {
+        setLayout(true, false);
+        const Event a = addEvent(QStringLiteral("Alpha"), kMonday.addDays(4));
+        const Event b = addEvent(QStringLiteral("Beta"), kMonday.addDays(4));
+        int none = 0;
+        calendar()->SubLoadPlanner(none);
+        const QStringList bBefore = recordsOf(b.plannerID);
+        QCOMPARE(bBefore.size(), 5);
+
+        // A click on another label closes the editor that was open.
+        calendar()->LbLEvent_DblClick(labelOf(QStringLiteral("Alpha")));
+        QPointer<EventProps> opened = editor();
+        QVERIFY(opened);
+        QCOMPARE(opened->loadedElementID(), a.elementID);
+        clickLabel(labelOf(QStringLiteral("Beta")));
+        QTRY_VERIFY(!opened);
+        QCOMPARE(shell::app().gSelectedElementID, b.elementID);
+
+        // The selection moving on while the editor is open does not move
+        // what the editor saves.
+        calendar()->LbLEvent_DblClick(labelOf(QStringLiteral("Alpha")));
+        QVERIFY(editor());
+        shell::app().gSelectedPlannerID = b.plannerID;
+        shell::app().gSelectedElementID = b.elementID;
+        editor()->textInp(0)->setText(QStringLiteral("Alpha moved"));
+        editor()->datePick(1)->setDate(kMonday.addDays(1));
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(m_seam->shown().size(), 0);
+        QCOMPARE(recordsOf(a.plannerID), (QStringList{"Alpha moved|2026-03-02|10:00:00|11:00:00",
+                                                      "Alpha moved|2026-03-03|10:00:00|11:00:00"}));
+        QCOMPARE(recordsOf(b.plannerID), bBefore);
+        QCOMPARE(editor()->loadedPlannerID(), a.plannerID);
+        QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Alpha moved"));
+    }
+
+    void failedSaveKeepsTheWindow()
+    {
+        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(editor());
+        editor()->textInp(0)->setText(QStringLiteral("Typed"));
+        editor()->textInp(1)->setText(QStringLiteral("1e15"));
+        shell::app().gDragTaskID = 7;
+        m_seam->clear();
+        editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(m_seam->shown().size(), 2);
+        QVERIFY(m_seam->shown().at(0).prompt.startsWith(
+            QStringLiteral("Error extending event range!")));
+        QVERIFY(editor()->isNewEvent());
+        QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Typed"));
+        QCOMPARE(editor()->textInp(1)->text(), QStringLiteral("1e15"));
+        QCOMPARE(shell::app().gDragTaskID, 7);
+        shell::app().gDragTaskID = 0;
+        shell::SubShowChildWindow(editor(), true, false);
+    }
+
+    void statusBarClicksToggleOnceAndKeepTheFrameOnScreen()
+    {
+        setLayout(false, false);
+        QStatusBar* bar = m_main->statusBar();
+        const QRect screen = m_main->screen()->availableGeometry();
+        const auto onScreen = [&] {
+            return screen.contains(m_main->frameGeometry());
+        };
+
+        QTest::mouseClick(m_main->statusPanel(QStringLiteral("Msg")), Qt::LeftButton);
+        QVERIFY(shell::app().gStretch);
+        QTRY_COMPARE(m_main->frameGeometry().height(), screen.height());
+        QVERIFY(onScreen());
+        // The second window is reopened below the planner, which stays.
+        QTRY_VERIFY(shell::FormIsLoaded(QStringLiteral("Tasks")));
+        QVERIFY(calendar()->isVisible());
+
+        QPoint free;
+        for (int x = bar->width() - 1; x >= 0 && free.isNull(); --x) {
+            if (!bar->childAt(x, bar->height() / 2))
+                free = QPoint(x, bar->height() / 2);
+        }
+        QLabel* time = m_main->statusPanel(QStringLiteral("Time"));
+        QTest::mouseClick(time, Qt::RightButton);
+        QVERIFY(shell::app().gWindow2);
+        QVERIFY(shell::app().gStretch);
+        QTRY_COMPARE(m_main->frameGeometry().width(), twips::toPixels(11700, 15));
+        QVERIFY(onScreen());
+        if (!free.isNull()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, free);
+            QVERIFY(!shell::app().gStretch);
+            QTRY_COMPARE(m_main->frameGeometry().height(), twips::toPixels(3495, 15));
+            QVERIFY(onScreen());
+        }
+        setLayout(false, false);
+    }
+
+    void twoWindowUserComesBackWhereTheyWere()
+    {
+        setLayout(false, true);
+        m_main->setFrameTopLeftTwips(1500, 1200);
+        const QPoint moved = m_main->pos();
+        QVERIFY(m_main->toolbar()->button(1)->isEnabled());
+        QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton, {}, QPoint(4, 4));
+        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        QVERIFY(logon);
+        QCOMPARE(shell::app().gMain2ndTop, 0);
+        logon->selectIndex(0);
+        shell::SubStartUser();
+        QTRY_VERIFY(calendar() && calendar()->isVisible());
+        QCOMPARE(m_main->pos(), moved);
+        setLayout(false, false);
+    }
+
+    // However few of its moves the grid saw, a drag selects from the row
+    // it began on to the row it ended on, as a click and a Shift+click do.
+    void dragSelectsFromPressToRelease()
+    {
+        setLayout(true, false);
+        FlexGrid* grid = calendar()->Timegrid();
+        grid->setTopRow(90);
+        QWidget* viewport = grid->viewport();
+        const auto at = [&](int row) {
+            return grid->visualRect(grid->model()->index(row, 0)).center();
+        };
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(96));
+        QMouseEvent move(QEvent::MouseMove, at(103), viewport->mapToGlobal(at(103)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(114));
+        QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
+        QCOMPARE(shell::app().gSelectionEnd, QTime(9, 30));
+        QCOMPARE(std::abs(grid->rowSel() - grid->row()) + 1, 19);
+    }
+
+    void deleteFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lookup fails")
+            << "ALTER TABLE \"Planner root\" RENAME TO \"Planner root away\""
+            << "ALTER TABLE \"Planner root away\" RENAME TO \"Planner root\""
+            << "Error locating event record!";
+        QTest::newRow("record gone")
+            << "DELETE FROM main.\"Planner root\"" << QString() << "Error binding event record!";
+        QTest::newRow("delete refused")
+            << "CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"Planner root\" "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+            << "DROP TRIGGER temp.refuse"
+            << "Error deleting event!";
+    }
+    void deleteFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, undo);
+        QFETCH(QString, message);
+        setLayout(false, false);
+        shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+        addEvent(QStringLiteral("Gamma"), kMonday);
+        int none = 0;
+        calendar()->SubLoadPlanner(none);
+        calendar()->LbLEvent_Click(labelOf(QStringLiteral("Gamma")));
+        shell::database().exec(fault);
+        m_seam->clear();
+        m_seam->answer(dialogs::vbYes);
+        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
+        if (!undo.isEmpty())
+            shell::database().exec(undo);
+        QCOMPARE(m_seam->shown().size(), 2);
+        QVERIFY2(m_seam->shown().at(1).prompt.startsWith(message),
+                 qPrintable(m_seam->shown().at(1).prompt));
+    }
+
+    void everyControlShows_data()
+    {
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("window2");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("two windows") << false << true;
+        QTest::newRow("stretched") << true << false;
+        QTest::newRow("stretched, two windows") << true << true;
+    }
+
+    void everyControlShows()
+    {
+        QFETCH(bool, stretch);
+        QFETCH(bool, window2);
+        setLayout(stretch, window2);
+        QWidget* client = clientArea();
+        QCalendarWidget* month = calendar()->MonthView();
+        auto* today = calendar()->findChild<QToolButton*>(QStringLiteral("MonthViewToday"));
+        QVERIFY(today);
+        shoot(QStringLiteral("calendar-%1-%2").arg(stretch).arg(window2));
+        QVERIFY(wholeShown(month, client));
+        QVERIFY(wholeShown(today, client));
+        // Today lies below the month's last week row, not over it, and the
+        // sixth row shows whole.
+        QVERIFY(!month->geometry().intersects(today->geometry()));
+        auto* days = month->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        const QRect lastWeek = days->visualRect(days->model()->index(6, 0));
+        QVERIFY(days->viewport()->rect().contains(lastWeek));
+        QVERIFY(wholeShown(days->viewport(), client));
+
+        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        EventProps* e = editor();
+        QVERIFY(e);
+        waitForSlide(e);
+        shoot(QStringLiteral("editor-%1-%2").arg(stretch).arg(window2));
+        for (QWidget* input :
+             std::initializer_list<QWidget*>{e->textInp(0), e->textInp(1), e->combo(0), e->combo(1),
+                                             e->datePick(0), e->datePick(1), e->notifyDate(0),
+                                             e->notifyDate(4), e->notifyDate(5), e->notifyDate(1)})
+            QVERIFY2(wholeShown(input, client), qPrintable(input->objectName()));
+        shell::SubShowChildWindow(e, true, false);
+    }
+};
+
+QTEST_MAIN(TestPlannerWindows)
+#include "tst_PlannerWindows.moc"

@@ -385,6 +385,19 @@ private Q_SLOTS:
         QVERIFY(note->txtMail(0)->isEnabled());
         QVERIFY(m_seam->shown().isEmpty() || !m_seam->lastPrompt().startsWith(QStringLiteral("Enter")));
         QVERIFY(QFile::exists(note->partFile(0)));
+
+        // A part file gone missing is reported; the rest still goes.
+        QVERIFY(QFile::remove(note->partFile(1)));
+        ScriptedSmtpServer server;
+        useServer(server);
+        m_seam->clear();
+        m_seam->answer(dialogs::vbNo);
+        note->Toolbar_ButtonClick(QStringLiteral("Send"));
+        QVERIFY(m_seam->shown().first().prompt.startsWith(QStringLiteral("Error exporting mail data!")));
+        QVERIFY(note->lblStatus()->text().isEmpty());
+        Uud uud;
+        QCOMPARE(uud.LoadMessage(received(server.data)), 0);
+        QCOMPARE(uud.attachmentCount(), 2);
     }
 
     void questionnaire()

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
@@ -36,8 +37,6 @@ struct Entry {
 };
 
 // The entries that wait for the message viewer and the composer.
-const QStringList kNotYetServed{QStringLiteral("Reply"), QStringLiteral("Attachments"),
-                                QStringLiteral("Open"), QStringLiteral("Save")};
 
 } // namespace
 
@@ -80,6 +79,10 @@ Mail::Mail(QWidget* parent) : ChildWindow(QStringLiteral("Mail"), Kind::List, pa
     m_txtMailBody->installEventFilter(this);
     m_txtMailBody->hide();
     layout->addWidget(m_txtMailBody, 1);
+    m_web = createMailHtmlView(this);
+    m_web->setObjectName(QStringLiteral("Web"));
+    m_web->hide();
+    layout->addWidget(m_web, 1);
 
     // Room for the list's 4800-twip column beside its scroll bar.
     resize(twips::toPixels(QSize(5400, 4200)));
@@ -134,10 +137,6 @@ void Mail::buildToolbar()
         m_toolbar->addMenuEntry(1, QString::fromLatin1(e.caption), QString::fromLatin1(e.key));
     for (const Entry& e : viewMenu)
         m_toolbar->addMenuEntry(2, QString::fromLatin1(e.caption), QString::fromLatin1(e.key));
-    for (const QString& key : kNotYetServed) {
-        const int button = key == QLatin1String("Reply") ? 1 : 2;
-        m_toolbar->menuEntry(button, key)->setEnabled(false);
-    }
     connect(m_toolbar, &Toolbar::buttonClicked, this,
             [this](int button) { Toolbar_ButtonClick(m_toolbar->buttonKey(button)); });
     connect(m_toolbar, &Toolbar::buttonDropDown, this, [this](int) { Toolbar_ButtonDropDown(); });
@@ -209,10 +208,12 @@ void Mail::Form_KeyDown(int key)
     }
 }
 
-void Mail::Grid_DblClick(int /*index*/)
+void Mail::Grid_DblClick(int index)
 {
-    // Showing a message and opening an attachment belong to the message
-    // viewer, which this window does not have yet.
+    if (index == 0)
+        SubGetContentType();
+    else if (index == 2)
+        SubOpenAttachment();
 }
 
 void Mail::Grid_MouseMove(int index)
@@ -249,6 +250,7 @@ void Mail::Toolbar_ButtonClick(const QString& key)
         m_grid[0]->show();
         shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
         m_txtMailBody->hide();
+        m_web->hide();
         m_grid[2]->hide();
         Form_Resize();
         m_unreadOnlyView = true;
@@ -258,6 +260,9 @@ void Mail::Toolbar_ButtonClick(const QString& key)
             m_grid[0]->show();
             m_grid[2]->hide();
             m_txtMailBody->hide();
+            m_web->hide();
+        } else {
+            SubGetContentType();
         }
     }
 }
@@ -275,14 +280,14 @@ void Mail::Toolbar_ButtonDropDown()
             if (list.textMatrix(list.row(), 3).toLongLong() > 0 &&
                 WindowRegistry::instance().hasFactory(QStringLiteral("ContactHistory")))
                 shell::SubSetToolbarButtons(t, QStringLiteral("1t"), 1, 0);
+            if (!list.textMatrix(list.row(), 4).isEmpty() &&
+                WindowRegistry::instance().hasFactory(QStringLiteral("SimpleMail")))
+                shell::SubSetToolbarButtons(t, QStringLiteral("3t"), 1, 10);
         }
     }
-    // The reply, the attachment list and its commands stay off until the
-    // composer and the message viewer serve them.
-    for (const QString& key : kNotYetServed) {
-        const int button = key == QLatin1String("Reply") ? 1 : 2;
-        t.menuEntry(button, key)->setEnabled(false);
-    }
+    const FlexGrid& attachments = *m_grid[2];
+    if (!attachments.isHidden() && attachments.row() >= 0 && attachments.rows() >= 1)
+        shell::SubSetToolbarButtons(t, QStringLiteral("4t5t"), 2, 0);
 }
 
 void Mail::Toolbar_ButtonMenuClick(const QString& key)
@@ -306,6 +311,14 @@ void Mail::Toolbar_ButtonMenuClick(const QString& key)
         SubViewMailFile(true);
     } else if (key == QLatin1String("Source")) {
         SubViewSource();
+    } else if (key == QLatin1String("Attachments")) {
+        SubListAttachments();
+    } else if (key == QLatin1String("Open")) {
+        SubOpenAttachment();
+    } else if (key == QLatin1String("Save")) {
+        SubSaveAttachment();
+    } else if (key == QLatin1String("Reply")) {
+        SubReply();
     }
 }
 

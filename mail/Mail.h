@@ -2,6 +2,7 @@
 
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
+#include "mail/core/Uud.h"
 #include "shell/core/ChildWindow.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@ class QTextEdit;
 
 namespace zarno {
 class FlexGrid;
+class MailHtmlView;
 class Toolbar;
 namespace db {
 class Transaction;
@@ -51,6 +53,19 @@ public:
     void SubViewSource();
     void SubAddToHistory();
     void SubDeleteOnServer();
+
+    // The message viewer: the selected message decoded as text (with its
+    // attachment count line) or as HTML, its attachments listed, opened,
+    // saved, and the reply.
+    void SubGetContentType();
+    void SubListAttachments();
+    void SubOpenAttachment();
+    void SubSaveAttachment();
+    void SubReply();
+    static QString SubDisplayAttachmentCount(int count, const QString& text);
+    MailHtmlView* web() const { return m_web; }
+    // The viewer's own working folder inside TmpMail.
+    static QString viewerFolder();
 
     void Toolbar_ButtonClick(const QString& key);
     void Toolbar_ButtonDropDown();
@@ -96,6 +111,10 @@ private:
     QTextEdit* m_txtMailBody = nullptr;
     QProgressBar* m_logonProgress = nullptr;
     QLabel* m_mailDisplayType = nullptr;
+    MailHtmlView* m_web = nullptr;
+    Uud m_uud;
+    // The part each attachment row stands for.
+    std::vector<int> m_attachmentParts;
     QTimer m_timer;
     Pop3Session m_winsock;
     Pop3Session m_winsockDel;

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "shell/core/DatabaseConnection.h"
@@ -75,6 +76,7 @@ void Mail::SubViewMailFile(bool todayOnly)
     SubFormatMailGrid();
     m_txtMailBody->hide();
     m_grid[2]->hide();
+    m_web->hide();
     m_toolbar->button(1)->setIcon(QIcon::fromTheme(m_unreadOnlyView ? QStringLiteral("mail-unread")
                                                                     : QStringLiteral("mail-read")));
     shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
@@ -187,6 +189,7 @@ void Mail::SubViewSource()
     m_txtMailBody->show();
     m_grid[0]->hide();
     m_grid[2]->hide();
+    m_web->hide();
 }
 
 } // namespace zarno::mail

@@ -52,7 +52,7 @@ std::optional<FileChoice> openFileDialog(QWidget* parent, const QString& title,
                                          const QStringList& filters, const QString& selectedFilter)
 {
     if (g_seam)
-        return takeFileAnswer({FileDialogShown::Open, title, filters, selectedFilter});
+        return takeFileAnswer({FileDialogShown::Open, title, filters, selectedFilter, {}});
     QString chosenFilter = selectedFilter;
     const QString path = QFileDialog::getOpenFileName(
         parent, title, {}, filters.join(QStringLiteral(";;")), &chosenFilter);
@@ -66,7 +66,7 @@ std::optional<FileChoice> saveFileDialog(QWidget* parent, const QString& title,
                                          const QString& selectedFilter)
 {
     if (g_seam)
-        return takeFileAnswer({FileDialogShown::Save, title, filters, selectedFilter});
+        return takeFileAnswer({FileDialogShown::Save, title, filters, selectedFilter, suggestedPath});
     QString chosenFilter = selectedFilter;
     const QString path = QFileDialog::getSaveFileName(
         parent, title, suggestedPath, filters.join(QStringLiteral(";;")), &chosenFilter);
@@ -78,7 +78,7 @@ std::optional<FileChoice> saveFileDialog(QWidget* parent, const QString& title,
 std::optional<PrintChoice> printDialog(QWidget* parent, const QString& title)
 {
     if (g_seam)
-        return takePrintAnswer({FileDialogShown::Print, title, {}, {}});
+        return takePrintAnswer({FileDialogShown::Print, title, {}, {}, {}});
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
     if (!title.isEmpty())

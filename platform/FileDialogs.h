@@ -39,6 +39,7 @@ struct FileDialogShown {
     QString title;
     QStringList filters;
     QString selectedFilter;
+    QString suggestedPath; // a save dialog's proposal
 };
 
 // The test seam for file and print dialogs. While one exists no dialog is

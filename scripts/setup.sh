@@ -16,6 +16,7 @@ packages=(
   qt6-webengine-dev openssl
   xdg-utils # tel:, mailto: and the screen saver go to the desktop
   libgmime-3.0-dev dovecot-pop3d
+  python3-aiosmtpd postfix # the SMTP tests' capture server and the benchmark's sink
   adwaita-icon-theme
   poppler-utils
 )
@@ -41,6 +42,16 @@ if [ -e /etc/init.d/dovecot ] || [ -e /lib/systemd/system/dovecot.service ]; the
   $sudo systemctl disable --now dovecot.service >/dev/null 2>&1 || true
   $sudo update-rc.d dovecot disable >/dev/null 2>&1 || true
   $sudo service dovecot stop >/dev/null 2>&1 || true
+fi
+
+# Only postfix's smtp-sink is used, by the mail benchmark; the mail system
+# itself stays off.
+if [ -e /etc/init.d/postfix ] || [ -e /lib/systemd/system/postfix.service ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo systemctl disable --now postfix.service >/dev/null 2>&1 || true
+  $sudo update-rc.d postfix disable >/dev/null 2>&1 || true
+  $sudo service postfix stop >/dev/null 2>&1 || true
 fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

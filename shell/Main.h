@@ -60,6 +60,7 @@ public:
     QWidget* wordPanel() const { return m_wordPanel; }
     QString helpFile() const { return m_helpFile; }
     QTimer& timer() { return m_timer; }
+    QTimer* mainTimer() override { return &m_timer; }
 
     QSize frameSizeTwips() const;
     QPoint frameTopLeftTwips() const;

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 #include "platform/TerminationSignal.h"
 #include "platform/web/EngineWebView.h"
+#include "platform/web/EngineMailHtmlView.h"
 #include "shell/modules/Modules.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     zarno::installEngineWebView();
+    zarno::installEngineMailHtmlView();
     zarno::registerModules();
 
     zarno::shell::Main main;

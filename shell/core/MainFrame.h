@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QTimer;
 class QWidget;
 
 namespace zarno {
@@ -36,6 +37,8 @@ public:
     virtual void disableUnavailable() = 0;
     // The status bar's message panel "Msg"; the main timer empties it again.
     virtual void setStatusMessage(const QString& text) = 0;
+    // The one-second timer of the minute checks; null where there is none.
+    virtual QTimer* mainTimer() { return nullptr; }
 
     void setFrameTopTwips(int top) { setFrameTopLeftTwips(frameRectTwips().left(), top); }
     void setFrameLeftTwips(int left) { setFrameTopLeftTwips(left, frameRectTwips().top()); }

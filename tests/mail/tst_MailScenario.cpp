@@ -376,7 +376,8 @@ private Q_SLOTS:
         for (const char* key : {"Add to history", "Reply"})
             QVERIFY2(!t->menuEntry(1, QString::fromLatin1(key))->isEnabled(), key);
         QVERIFY(t->menuEntry(2, QStringLiteral("Source"))->isEnabled());
-        for (const char* key : {"Attachments", "Open", "Save"})
+        QVERIFY(t->menuEntry(2, QStringLiteral("Attachments"))->isEnabled());
+        for (const char* key : {"Open", "Save"})
             QVERIFY2(!t->menuEntry(2, QString::fromLatin1(key))->isEnabled(), key);
 
         // Marking the placeholder row fails and rebuilds the view.

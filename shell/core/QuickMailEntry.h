@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace zarno::shell {
+
+// The quick mail window as windows of other subsystems reach it through the
+// window registry (name "SimpleMail").
+class QuickMailEntry {
+public:
+    virtual ~QuickMailEntry() = default;
+    // To := address, subject := "Re:" + subject; the focus goes to the text.
+    virtual void SubSetReply(const QString& toAddress, const QString& subject) = 0;
+    // Adds a row for the file, encoded under partName; false (the row kept,
+    // its first cell empty) when it cannot be encoded.
+    virtual bool addAttachment(const QString& path, const QString& partName) = 0;
+};
+
+} // namespace zarno::shell

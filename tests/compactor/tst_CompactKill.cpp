@@ -13,6 +13,7 @@
 using namespace zarno;
 using namespace zarno::compactor;
 using namespace zarno::compactor::testing;
+using zarno::testing::ProgramProcess;
 
 Q_DECLARE_METATYPE(zarno::compactor::Job)
 

@@ -12,6 +12,7 @@
 
 using namespace zarno;
 using namespace zarno::compactor::testing;
+using zarno::testing::ProgramProcess;
 
 namespace {
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(m_home).keys(), before.keys());
 
         main.signal(SIGTERM);
-        QVERIFY(main.process().waitForFinished(20000));
+        QVERIFY(main.waitUntilEnded(20000));
 
         ProgramProcess tray(QStringLiteral("popup"), m_home);
         tray.start();
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(m_home).keys(), withTray.keys());
         QVERIFY(!QFile::exists(m_home + QStringLiteral("/ZARNO.bak")));
         QVERIFY(poke(m_home, QStringLiteral("0")));
-        QVERIFY(tray.process().waitForFinished(20000));
+        QVERIFY(tray.waitUntilEnded(20000));
     }
 
     void othersRefusedWhileACompactionRuns()
@@ -122,7 +123,7 @@ private Q_SLOTS:
             ProgramProcess main(QStringLiteral("ZARNO"), m_home);
             startMain(main);
             main.signal(SIGTERM);
-            QVERIFY(main.process().waitForFinished(20000));
+            QVERIFY(main.waitUntilEnded(20000));
         }
         ProgramProcess compact(QStringLiteral("ZARNOPAK"), m_home,
                                {{QStringLiteral("ZARNOPAK_STOP_AT"), QStringLiteral("export")}});
@@ -132,7 +133,7 @@ private Q_SLOTS:
 
         ProgramProcess main(QStringLiteral("ZARNO"), m_home);
         main.start();
-        QVERIFY(main.process().waitForFinished(20000));
+        QVERIFY(main.waitUntilEnded(20000));
         QCOMPARE(main.process().exitCode(), 1);
         QVERIFY(main.prompts().contains(QStringLiteral("Invalid password!")));
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
         // It may end before it has answered.
         poke(m_home, QStringLiteral("1"));
         // Its error panel, then its end.
-        QVERIFY(tray.process().waitForFinished(20000));
+        QVERIFY(tray.waitUntilEnded(20000));
         QCOMPARE(snapshot(m_home), before);
 
         compact.signal(SIGCONT);

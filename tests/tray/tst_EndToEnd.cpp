@@ -1,70 +1,21 @@
 // Both programs for real on one data folder: logging on starts the tray
 // program, which answers on the link; closing the main program closes the
 // tray program or, when the user keeps it, tells it the main program left.
+#include "ProgramProcess.h"
 #include "TrayTestDb.h"
 
 #include "platform/DdeLink.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTest>
-
-#include <csignal>
 
 using namespace zarno;
 using zarno::tray::testing::TrayTestDb;
 
 namespace {
 
-class ZarnoProcess {
-public:
-    explicit ZarnoProcess(const QString& home) : m_log(home + QStringLiteral("/../dialogs.log"))
-    {
-        QFile::remove(m_log);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZARNO_HOME"), home);
-        env.insert(QStringLiteral("ZARNO_DIALOG_LOG"), m_log);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    ~ZarnoProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    void start() { m_process.start(QStringLiteral(ZARNO_BIN_DIR "/ZARNO"), {}); }
-    // Asks it to end as the desktop does at the end of a session.
-    int terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        // The state tells: the process may end inside an event loop spun
-        // meanwhile, and waiting for its end then returns at once.
-        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 15000))
-            return -1;
-        return m_process.exitCode();
-    }
-    QStringList prompts() const
-    {
-        QStringList list;
-        QFile file(m_log);
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                if (!line.isEmpty())
-                    list << QJsonDocument::fromJson(line)
-                                .object()[QStringLiteral("prompt")]
-                                .toString();
-            }
-        }
-        return list;
-    }
-
-private:
-    QString m_log;
-    QProcess m_process;
+// The main program on the test's data folder.
+struct ZarnoProcess : testing::ProgramProcess {
+    explicit ZarnoProcess(const QString& home) : ProgramProcess(QStringLiteral("ZARNO"), home) {}
 };
 
 // Links to the tray program's box until it answers.

@@ -1,21 +1,16 @@
 // Mail with both programs for real: the main program as a process of its
 // own, the notice panel in this one, and a real POP3 server behind both.
 #include "../mail/DovecotServer.h"
+#include "ProgramProcess.h"
 #include "TrayTestDb.h"
 
 #include "tray/Popup.h"
 
 #include "platform/FlexGrid.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
-
-#include <csignal>
 
 using namespace zarno;
 using namespace zarno::tray;
@@ -24,48 +19,11 @@ using zarno::tray::testing::TrayTestDb;
 
 namespace {
 
-// The main program on the test's data folder; its message boxes are logged
-// and answered with their defaults.
-class ZarnoProcess {
-public:
-    explicit ZarnoProcess(const QString& home) : m_log(home + QStringLiteral("/../dialogs.log"))
-    {
-        QFile::remove(m_log);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZARNO_HOME"), home);
-        env.insert(QStringLiteral("ZARNO_DIALOG_LOG"), m_log);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    ~ZarnoProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(pid_t(m_process.processId()), SIGTERM);
-            if (!m_process.waitForFinished(15000)) {
-                m_process.kill();
-                m_process.waitForFinished();
-            }
-        }
-    }
-    void start(const QStringList& arguments = {})
-    {
-        m_process.start(QStringLiteral(ZARNO_BIN_DIR "/ZARNO"), arguments);
-    }
-    QStringList prompts() const
-    {
-        QStringList list;
-        QFile file(m_log);
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                if (!line.isEmpty())
-                    list << QJsonDocument::fromJson(line)
-                                .object()[QStringLiteral("prompt")]
-                                .toString();
-            }
-        }
-        return list;
-    }
+// The main program on the test's data folder, asked to end as the desktop
+// does when the test is done.
+struct ZarnoProcess : zarno::testing::ProgramProcess {
+    explicit ZarnoProcess(const QString& home) : ProgramProcess(QStringLiteral("ZARNO"), home) {}
+    ~ZarnoProcess() { terminate(); }
 
     // The boxes about mail. The test's database holds only the tables of
     // the tray and the mailbox, so the planner's windows complain apart.
@@ -73,10 +31,6 @@ public:
     {
         return prompts().filter(QStringLiteral("mail"), Qt::CaseInsensitive);
     }
-
-private:
-    QString m_log;
-    QProcess m_process;
 };
 
 QByteArray message(const QByteArray& from, int n)
@@ -127,12 +81,12 @@ private Q_SLOTS:
         m_server = std::make_unique<DovecotServer>();
         m_server->waitReady();
         m_db = std::make_unique<TrayTestDb>();
-        testing::Mail mail{QStringLiteral("127.0.0.1"),
-                           QStringLiteral("test"),
-                           QStringLiteral("secret"),
-                           1,
-                           false,
-                           m_server->port};
+        tray::testing::Mail mail{QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("test"),
+                                 QStringLiteral("secret"),
+                                 1,
+                                 false,
+                                 m_server->port};
         m_ann = m_db->addUser(QStringLiteral("Ann"), mail);
         m_db->db().exec(QStringLiteral("UPDATE \"User\" SET Client = 1, \"Close client\" = 1"));
         m_db->addContact(m_ann, QStringLiteral("bob@example.org"));

@@ -7,11 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <sys/types.h>
 
-namespace zarno::compactor::testing {
+namespace zarno::testing {
 
 class ProgramProcess {
 public:
@@ -74,7 +75,22 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         ::kill(pid(), SIGKILL);
-        m_process.waitForFinished(15000);
+        waitUntilEnded(15000);
+    }
+    // Asks it to end as the desktop does at the end of a session; its exit
+    // code, or -1 when it did not end in time.
+    int terminate()
+    {
+        signal(SIGTERM);
+        if (!waitUntilEnded(15000))
+            return -1;
+        return m_process.exitCode();
+    }
+    // The state tells: the process may end inside an event loop spun
+    // meanwhile, and waiting for its end then returns at once.
+    bool waitUntilEnded(int ms)
+    {
+        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, ms);
     }
 
     QStringList prompts() const
@@ -99,4 +115,4 @@ private:
     QProcess m_process;
 };
 
-} // namespace zarno::compactor::testing
+} // namespace zarno::testing

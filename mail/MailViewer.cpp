@@ -94,6 +94,12 @@ void Mail::SubGetContentType()
     Uud uud;
     const bool parsed = uud.LoadMessage(*message) == 0;
     const MailBody body = parsed ? uud.body() : MailBody{};
+    const bool inPanel = shell::mailPanelShowingMail();
+    if (body.found && body.html && inPanel) {
+        shell::mailPanelShowHtml(body.text);
+        showListOnly();
+        return;
+    }
     if (body.found && body.html) {
         m_web->showMessageHtml(body.text);
         m_grid[0]->hide();
@@ -103,10 +109,25 @@ void Mail::SubGetContentType()
         return;
     }
     const QString text = body.found ? body.text : rawBody(*message);
-    m_txtMailBody->setPlainText(SubDisplayAttachmentCount(parsed ? uud.attachmentCount() : 0, text));
+    const QString shown = SubDisplayAttachmentCount(parsed ? uud.attachmentCount() : 0, text);
+    if (inPanel) {
+        shell::mailPanelShowText(shown);
+        showListOnly();
+        return;
+    }
+    m_txtMailBody->setPlainText(shown);
     m_txtMailBody->show();
     m_grid[0]->hide();
     m_grid[2]->hide();
+    m_web->hide();
+}
+
+void Mail::showListOnly()
+{
+    // The document panel shows the message: this window keeps its list.
+    m_grid[0]->show();
+    m_grid[2]->hide();
+    m_txtMailBody->hide();
     m_web->hide();
 }
 

@@ -240,6 +240,12 @@ void WordPanel::clearForLogout()
 {
     if (m_docChanged)
         SubCheckMemoChange();
+    // The mail on show is the user's too: the document comes back first and
+    // goes with the rest.
+    if (m_mailMode) {
+        m_optView[0]->setChecked(true);
+        OptView_Click(0);
+    }
     showList(false);
     m_docs->clear();
     m_docSource = 0;

@@ -325,6 +325,8 @@ private Q_SLOTS:
         QVERIFY(panel()->Web()->messageHtml().contains(QStringLiteral("words")));
         QVERIFY(!editor().isVisible());
         QVERIFY(mailbox()->web()->isHidden());
+        if (qEnvironmentVariableIsSet("ZARNO_SCREENSHOT"))
+            m_main->grab().save(qEnvironmentVariable("ZARNO_SCREENSHOT"));
         // Choosing mail mode again keeps the document held from the first time.
         chooseMailMode(true);
 
@@ -360,6 +362,26 @@ private Q_SLOTS:
         QCOMPARE(editor().toPlainText(), QStringLiteral("Kept safe"));
         QVERIFY(!editor().isReadOnly());
         QVERIFY(panel()->DocChanged());
+    }
+
+    void logoutInMailModeLeavesNeitherMailNorDocument()
+    {
+        storeMessage(QStringLiteral("plain"),
+                     "From: sender@example.org\r\nSubject: plain\r\n\r\nPlain words here\r\n");
+        openDocument(QStringLiteral("Ann's draft"));
+        m_seam->answer(dialogs::vbNo);
+        panel()->SubCheckMemoChange(); // unchanged: the logout asks nothing
+        QVERIFY(!panel()->DocChanged());
+        openMailbox();
+        QTRY_VERIFY(panel()->OptView(1)->isEnabled());
+        chooseMailMode(true);
+        panel()->clearForLogout();
+        QVERIFY(panel()->OptView(0)->isChecked());
+        QVERIFY(editor().toPlainText().isEmpty());
+        // Nothing of hers comes back when the next user leaves mail mode.
+        panel()->OptView_Click(0);
+        QVERIFY(editor().toPlainText().isEmpty());
+        QVERIFY(panel()->RTFToolbarFrame()->isVisible());
     }
 };
 

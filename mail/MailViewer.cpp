@@ -89,8 +89,12 @@ void Mail::SubGetContentType()
     shell::SubCheckTmpMailFolder();
     emptyFolder(viewerFolder());
     const std::optional<QByteArray> message = currentMessage(*m_grid[0]);
-    if (!message)
+    if (!message) {
+        // The panel shows no message either, not the one before.
+        if (shell::mailPanelShowingMail())
+            shell::mailPanelShowText(QString());
         return;
+    }
     Uud uud;
     const bool parsed = uud.LoadMessage(*message) == 0;
     const MailBody body = parsed ? uud.body() : MailBody{};

@@ -355,6 +355,10 @@ private Q_SLOTS:
         QTRY_VERIFY(panel()->OptView(1)->isEnabled());
         chooseMailMode(true);
         QVERIFY(editor().toPlainText().contains(QStringLiteral("Plain words here")));
+        // A view with no mail leaves no message on show.
+        shell::database().exec(QStringLiteral("DELETE FROM \"Mail messages\""));
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
+        QVERIFY(editor().toPlainText().isEmpty());
 
         QVERIFY(WindowRegistry::unload(mailbox()));
         QTRY_VERIFY(!panel()->OptView(1)->isEnabled());

@@ -50,7 +50,8 @@ QString contactWindowAddress()
         if (!frame || !frame->isVisibleTo(contact))
             continue;
         auto* box = contact->findChild<QLineEdit*>(QString::fromLatin1(boxName));
-        return box ? box->text().trimmed() : QString();
+        if (box && !box->text().trimmed().isEmpty())
+            return box->text().trimmed();
     }
     return {};
 }
@@ -65,19 +66,20 @@ bool WordPanel::mailAvailable() const
 
 void WordPanel::installMailPanelCalls()
 {
-    shell::setMailPanelCalls(shell::MailPanelCalls{
-        [] {
-            WordPanel* panel = WordPanel::instance();
-            return panel && panel->isVisible() && panel->m_mailMode;
-        },
-        [](const QString& text) {
-            if (WordPanel* panel = WordPanel::instance())
-                panel->showMailText(text);
-        },
-        [](const QString& html) {
-            if (WordPanel* panel = WordPanel::instance())
-                panel->showMailHtml(html);
-        }});
+    shell::MailPanelCalls calls;
+    calls.showingMail = [] {
+        WordPanel* panel = WordPanel::instance();
+        return panel && panel->isVisible() && panel->m_mailMode;
+    };
+    calls.showText = [](const QString& text) {
+        if (WordPanel* panel = WordPanel::instance())
+            panel->showMailText(text);
+    };
+    calls.showHtml = [](const QString& html) {
+        if (WordPanel* panel = WordPanel::instance())
+            panel->showMailHtml(html);
+    };
+    shell::setMailPanelCalls(std::move(calls));
 }
 
 QString WordPanel::askRecipient() const
@@ -85,9 +87,9 @@ QString WordPanel::askRecipient() const
     const QString address = contactWindowAddress();
     if (address.isEmpty())
         return {};
-    const int answer = dialogs::msgBox(QStringLiteral("Send document to ") + address,
-                                       dialogs::vbYesNo + dialogs::vbQuestion,
-                                       QStringLiteral("Send mail"));
+    const int answer =
+        dialogs::msgBox(QStringLiteral("Send document to ") + address,
+                        dialogs::vbYesNo + dialogs::vbQuestion, QStringLiteral("Send mail"));
     return answer == dialogs::vbYes ? address : QString();
 }
 

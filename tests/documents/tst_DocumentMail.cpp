@@ -85,7 +85,8 @@ private:
     Toolbar& toolbar() const { return *panel()->RTFToolbar(); }
     mail::SimpleMail* quickMail() const
     {
-        return qobject_cast<mail::SimpleMail*>(shell::findChildWindow(QStringLiteral("SimpleMail")));
+        return qobject_cast<mail::SimpleMail*>(
+            shell::findChildWindow(QStringLiteral("SimpleMail")));
     }
     mail::Mail* mailbox() const
     {
@@ -115,7 +116,8 @@ private:
     {
         QVERIFY(shell::runMenuCommand(QStringLiteral("Word")));
         QTRY_VERIFY(panel() && panel()->isVisible());
-        panel()->RTFToolbar_ButtonMenuClick(2, toolbar().menuEntry(2, QStringLiteral("New external")));
+        panel()->RTFToolbar_ButtonMenuClick(2,
+                                            toolbar().menuEntry(2, QStringLiteral("New external")));
         QTest::keyClicks(&editor(), text);
         QVERIFY(panel()->DocChanged());
     }
@@ -184,6 +186,7 @@ private Q_SLOTS:
     void recipientComesFromTheShownContactPage_data()
     {
         QTest::addColumn<bool>("personalShown");
+        QTest::addColumn<bool>("businessShown");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("businessEmail");
         QTest::addColumn<int>("answer");
@@ -191,15 +194,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         const QString ann = QStringLiteral("ann@home.example");
         const QString work = QStringLiteral("ann@work.example");
-        QTest::newRow("personal, yes") << true << ann << work << int(dialogs::vbYes) << ann << ann;
-        QTest::newRow("personal, no") << true << ann << work << int(dialogs::vbNo) << ann << QString();
-        QTest::newRow("personal page empty") << true << QString() << work << int(dialogs::vbYes)
-                                             << QString() << QString();
-        QTest::newRow("business, yes") << false << ann << work << int(dialogs::vbYes) << work << work;
+        QTest::newRow("personal, yes")
+            << true << false << ann << work << int(dialogs::vbYes) << ann << ann;
+        QTest::newRow("personal, no")
+            << true << false << ann << work << int(dialogs::vbNo) << ann << QString();
+        QTest::newRow("personal page empty")
+            << true << false << QString() << work << int(dialogs::vbYes) << QString() << QString();
+        QTest::newRow("both shown, personal empty")
+            << true << true << QString() << work << int(dialogs::vbYes) << work << work;
+        QTest::newRow("business, yes")
+            << false << true << ann << work << int(dialogs::vbYes) << work << work;
     }
     void recipientComesFromTheShownContactPage()
     {
         QFETCH(bool, personalShown);
+        QFETCH(bool, businessShown);
         QFETCH(QString, email);
         QFETCH(QString, businessEmail);
         QFETCH(int, answer);
@@ -207,7 +216,7 @@ private Q_SLOTS:
         QFETCH(QString, to);
         ContactWindowFixture contact;
         contact.personal->setVisible(personalShown);
-        contact.business->setVisible(!personalShown);
+        contact.business->setVisible(businessShown);
         contact.email->setText(email);
         contact.businessEmail->setText(businessEmail);
 
@@ -216,7 +225,8 @@ private Q_SLOTS:
         m_seam->answer(answer);
         click(MailButton);
         QCOMPARE(prompts(QStringLiteral("Send mail")),
-                 asked.isEmpty() ? QStringList() : QStringList{QStringLiteral("Send document to ") + asked});
+                 asked.isEmpty() ? QStringList()
+                                 : QStringList{QStringLiteral("Send document to ") + asked});
         mail::SimpleMail* note = quickMail();
         QVERIFY(note);
         QTRY_VERIFY(note->isVisible());

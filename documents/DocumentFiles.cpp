@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace zarno::documents {
@@ -38,6 +39,19 @@ bool writeDocumentFile(const QString& path, const QTextDocument& document, bool 
         return false;
     }
     return true;
+}
+
+int embeddedObjectCount(const QTextDocument& document)
+{
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
+                count += it.fragment().length();
+        }
+    }
+    return count;
 }
 
 } // namespace zarno::documents

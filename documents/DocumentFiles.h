@@ -19,4 +19,7 @@ FileReadResult readDocumentFile(const QString& path, QTextDocument& document);
 bool writeDocumentFile(const QString& path, const QTextDocument& document, bool richText,
                        QString* error);
 
+// The pictures and other objects held in the document's text.
+int embeddedObjectCount(const QTextDocument& document);
+
 } // namespace zarno::documents

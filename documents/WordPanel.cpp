@@ -7,6 +7,7 @@
 #include "documents/PanelParts.h"
 #include "documents/RichEdit.h"
 #include "platform/HoldToDrag.h"
+#include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
@@ -78,6 +79,9 @@ WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_dr
     m_rtfPrint = new RichEdit(this);
     m_rtfPrint->setObjectName(QStringLiteral("RTFprint"));
     m_rtfPrint->hide();
+    m_web = createMailHtmlView(this);
+    m_web->setObjectName(QStringLiteral("Web1"));
+    m_web->hide();
 
     m_grid = new ListGrid(QStringLiteral("Grid"), this);
     m_grid->setObjectName(QStringLiteral("Grid"));
@@ -315,6 +319,8 @@ void WordPanel::connectHandlers()
     // Mail mode is offered while the mail window is loaded.
     connect(&WindowRegistry::instance(), &WindowRegistry::windowLoaded, this,
             [this](QWidget*) { followMailWindow(); });
+    installMailPanelCalls();
+    followMailWindow();
     if (shell::MainFrame* frame = shell::MainFrame::instance())
         frame->widget()->installEventFilter(this);
 }
@@ -379,6 +385,7 @@ void WordPanel::layoutControls()
     const int rtfHeight = std::max(15, panelH - kEditorTopTwips - 50);
     const int rtfWidth = std::max(15, panelW - m_editorLeft - 50);
     m_rtf->setGeometry(px(m_editorLeft), py(kEditorTopTwips), px(rtfWidth), py(rtfHeight));
+    m_web->setGeometry(m_rtf->geometry());
     const int closeHeight = m_closeFileViewToolbar->sizeHint().height();
     m_closeFileViewToolbar->setGeometry(px(kEditorLeftAlone), py(kEditorTopTwips),
                                         px(kGridWidthTwips), closeHeight);
@@ -525,6 +532,11 @@ void WordPanel::RTFToolbar_ButtonDropDown(int button)
 
 void WordPanel::setDocumentActions()
 {
+    if (m_mailMode) {
+        // A mail message is not a document to act on.
+        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
+        return;
+    }
     const int row = m_grid->row();
     const bool documentRow =
         m_grid->rows() > 0 && row >= 0 && m_docs->rowKind(row) == GroupedList::RowKind::Item;
@@ -539,63 +551,6 @@ void WordPanel::setDocumentActions()
 
 void WordPanel::RTF_Change()
 {
-    setDocumentActions();
-}
-
-bool WordPanel::mailAvailable() const
-{
-    // Mailing a document and showing the current mail need the mail
-    // window's composer, attachment encoder and message view, which this
-    // program does not have yet: Mail and Mail mode stay off until then.
-    return false;
-}
-
-void WordPanel::SubMailDocument()
-{
-    if (!mailAvailable())
-        return;
-}
-
-void WordPanel::followMailWindow()
-{
-    QWidget* mail = WindowRegistry::instance().find(QStringLiteral("Mail"));
-    if (mail && mail != m_mailWindow) {
-        m_mailWindow = mail;
-        connect(mail, &QObject::destroyed, this, [this] { followMailWindow(); });
-    }
-    // The mail window's message is shown only through its own web profile,
-    // which the mail subsystem provides with the window.
-    const bool available = m_mailWindow && mailAvailable();
-    m_optView[1]->setEnabled(available);
-    if (!available && m_optView[1]->isChecked()) {
-        m_optView[0]->setChecked(true);
-        OptView_Click(0);
-    }
-}
-
-void WordPanel::OptView_Click(int index)
-{
-    if (index == 1) {
-        if (!m_optView[1]->isEnabled())
-            return;
-        m_savedEditorRtf = m_rtf->richText();
-        m_rtf->clear();
-        m_rtf->setReadOnly(true);
-        m_formatFrame->hide();
-        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
-        return;
-    }
-    // Leaving mail mode always brings the document back, an empty one too.
-    if (!m_savedEditorRtf.isNull()) {
-        m_rtf->setReadOnly(false);
-        m_rtf->clear();
-        m_rtf->setRichText(m_savedEditorRtf);
-        m_savedEditorRtf = QByteArray();
-    }
-    m_rtf->show();
-    m_rtf->setReadOnly(m_docSource == int(DocSourceKind::Database) && m_loadedMemo <= 0);
-    m_rtf->setFocus();
-    m_formatFrame->show();
     setDocumentActions();
 }
 

@@ -18,6 +18,7 @@ class QTextCharFormat;
 
 namespace zarno {
 class HoldToDrag;
+class MailHtmlView;
 class Toolbar;
 } // namespace zarno
 
@@ -50,6 +51,8 @@ public:
     QRadioButton* OptAllign(int index) const { return m_optAllign[index]; }
     QRadioButton* OptView(int index) const { return m_optView[index]; }
     QFrame* RTFToolbarFrame() const { return m_formatFrame; }
+    // The panel's HTML view of the current mail.
+    MailHtmlView* Web() const { return m_web; }
     GroupedList& documents() { return *m_docs; }
     HoldToDrag& dragTimer() { return m_drag; }
     void setDragStarter(std::function<void()> starter) { m_dragStarter = std::move(starter); }
@@ -153,6 +156,10 @@ private:
     void setDocumentActions();
     bool mailAvailable() const;
     void followMailWindow();
+    void installMailPanelCalls();
+    QString askRecipient() const;
+    void showMailText(const QString& text);
+    void showMailHtml(const QString& html);
     void applyToSelection(const QTextCharFormat& format);
     void deleteDocument(int row);
     void deleteGroup(int row);
@@ -187,6 +194,9 @@ private:
     int m_lastRow = -1;
     bool m_askedAtPress = false;
     QByteArray m_savedEditorRtf;
+    bool m_mailMode = false;
+    bool m_deleteBeforeMailMode = false;
+    MailHtmlView* m_web = nullptr;
     QPointer<QWidget> m_mailWindow;
 };
 

@@ -206,6 +206,11 @@ int WordPanel::SubCheckMemoChange(bool* proceed)
         *proceed = true;
     if (!m_docChanged)
         return 0;
+    // What is saved is the document, never the mail shown in its place.
+    if (m_mailMode) {
+        m_optView[0]->setChecked(true);
+        OptView_Click(0);
+    }
     m_drag.setDragging(false);
     m_drag.disarm();
     const int answer = dialogs::msgBox(QStringLiteral("Save the changes made to your document?"),
@@ -235,6 +240,12 @@ void WordPanel::clearForLogout()
 {
     if (m_docChanged)
         SubCheckMemoChange();
+    // The mail on show is the user's too: the document comes back first and
+    // goes with the rest.
+    if (m_mailMode) {
+        m_optView[0]->setChecked(true);
+        OptView_Click(0);
+    }
     showList(false);
     m_docs->clear();
     m_docSource = 0;

@@ -227,10 +227,11 @@ void Mail::Grid_MouseMove(int index)
         frame->setStatusMessage(QStringLiteral("Double-click to view attachment"));
 }
 
-void Mail::Grid_RowColChange(int /*index*/)
+void Mail::Grid_RowColChange(int index)
 {
-    // Only the document panel's mail view follows the selection, and the
-    // main window has no such view yet.
+    // Only the document panel's mail view follows the selection.
+    if (index == 0 && !m_gridLoading && shell::mailPanelShowingMail())
+        SubGetContentType();
 }
 
 void Mail::Timer_Timer()

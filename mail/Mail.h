@@ -4,6 +4,7 @@
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"
 #include "shell/core/ChildWindow.h"
+#include "shell/core/MailPanel.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -29,7 +30,7 @@ namespace zarno::mail {
 
 // The mailbox: the user's stored mail newest first, in the unread, all and
 // today views, with the POP3 download and the deletion on the server.
-class Mail : public shell::ChildWindow {
+class Mail : public shell::ChildWindow, public shell::MailViewerEntry {
     Q_OBJECT
 public:
     explicit Mail(QWidget* parent = nullptr);
@@ -57,7 +58,7 @@ public:
     // The message viewer: the selected message decoded as text (with its
     // attachment count line) or as HTML, its attachments listed, opened,
     // saved, and the reply.
-    void SubGetContentType();
+    void SubGetContentType() override;
     void SubListAttachments();
     void SubOpenAttachment();
     void SubSaveAttachment();
@@ -95,6 +96,7 @@ protected:
 
 private:
     void buildToolbar();
+    void showListOnly();
     Pop3Account account() const;
     bool waitForGreeting(Pop3Session& session);
     void showNoConnection();

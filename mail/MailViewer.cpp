@@ -89,11 +89,21 @@ void Mail::SubGetContentType()
     shell::SubCheckTmpMailFolder();
     emptyFolder(viewerFolder());
     const std::optional<QByteArray> message = currentMessage(*m_grid[0]);
-    if (!message)
+    if (!message) {
+        // The panel shows no message either, not the one before.
+        if (shell::mailPanelShowingMail())
+            shell::mailPanelShowText(QString());
         return;
+    }
     Uud uud;
     const bool parsed = uud.LoadMessage(*message) == 0;
     const MailBody body = parsed ? uud.body() : MailBody{};
+    const bool inPanel = shell::mailPanelShowingMail();
+    if (body.found && body.html && inPanel) {
+        shell::mailPanelShowHtml(body.text);
+        showListOnly();
+        return;
+    }
     if (body.found && body.html) {
         m_web->showMessageHtml(body.text);
         m_grid[0]->hide();
@@ -103,10 +113,25 @@ void Mail::SubGetContentType()
         return;
     }
     const QString text = body.found ? body.text : rawBody(*message);
-    m_txtMailBody->setPlainText(SubDisplayAttachmentCount(parsed ? uud.attachmentCount() : 0, text));
+    const QString shown = SubDisplayAttachmentCount(parsed ? uud.attachmentCount() : 0, text);
+    if (inPanel) {
+        shell::mailPanelShowText(shown);
+        showListOnly();
+        return;
+    }
+    m_txtMailBody->setPlainText(shown);
     m_txtMailBody->show();
     m_grid[0]->hide();
     m_grid[2]->hide();
+    m_web->hide();
+}
+
+void Mail::showListOnly()
+{
+    // The document panel shows the message: this window keeps its list.
+    m_grid[0]->show();
+    m_grid[2]->hide();
+    m_txtMailBody->hide();
     m_web->hide();
 }
 

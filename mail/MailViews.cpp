@@ -125,6 +125,8 @@ void Mail::SubViewMailFile(bool todayOnly)
     list.setRow(0);
     list.setRowSel(0);
     m_gridLoading = false;
+    if (shell::mailPanelShowingMail())
+        SubGetContentType();
 }
 
 void Mail::SubLoadContacts()
@@ -184,6 +186,11 @@ void Mail::SubViewSource()
             source = sourceText(*body);
         else
             dialogs::msgBox(QStringLiteral("Error, not able to locate message!"));
+    }
+    if (shell::mailPanelShowingMail()) {
+        shell::mailPanelShowText(source);
+        showListOnly();
+        return;
     }
     m_txtMailBody->setPlainText(source);
     m_txtMailBody->show();

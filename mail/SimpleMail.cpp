@@ -310,6 +310,12 @@ void SimpleMail::SubSetReply(const QString& toAddress, const QString& subject)
     m_rtfMailText->setFocus();
 }
 
+void SimpleMail::setRecipient(const QString& toAddress)
+{
+    m_txtMail[toAddress.isEmpty() ? 0 : 1]->setFocus();
+    m_txtMail[0]->setText(toAddress);
+}
+
 void SimpleMail::SubSetContactWindow(bool enable)
 {
     const QString flag = enable ? QStringLiteral("t") : QStringLiteral("f");

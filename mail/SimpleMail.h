@@ -54,6 +54,7 @@ public:
     void removeRow(int row);
 
     void SubSetReply(const QString& toAddress, const QString& subject) override;
+    void setRecipient(const QString& toAddress) override;
     bool addAttachment(const QString& path, const QString& partName) override;
 
     // Sends the note and waits for the end of the dialogue; true when the

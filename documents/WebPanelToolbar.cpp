@@ -19,35 +19,18 @@ namespace zarno::documents {
 
 void WebPanel::buildToolbar()
 {
-    struct ButtonSpec {
-        const char* key;
-        const char* tip;
-        const char* icon;
-        QStyle::StandardPixmap fallback;
-        bool menu;
-    };
-    // Images from the desktop's theme, the style's own where it has none.
-    static const ButtonSpec buttons[] = {
-        {"Go", nullptr, "go-jump", QStyle::SP_CommandLink, true},
-        {"Previous", "Previous", "go-previous", QStyle::SP_ArrowBack, false},
-        {"Next", "Next", "go-next", QStyle::SP_ArrowForward, false},
-        {"Home", "Home", "go-home", QStyle::SP_DirHomeIcon, false},
-        {"Stop", "Stop", "process-stop", QStyle::SP_BrowserStop, false},
-        {"Reload", "Reload", "view-refresh", QStyle::SP_BrowserReload, false},
-        {"Favorites", "NVX favorites", "bookmarks", QStyle::SP_DirLinkIcon, true},
-        {"Close", "Close browser", "window-close", QStyle::SP_TitleBarCloseButton, false},
-    };
-    int image = 1;
-    for (const ButtonSpec& b : buttons) {
-        QToolButton* button = m_webToolbar->addButton(QString::fromLatin1(b.key),
-                                                      QString::fromLatin1(b.key), image++, b.menu);
-        button->setIcon(
-            QIcon::fromTheme(QString::fromLatin1(b.icon), style()->standardIcon(b.fallback)));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        if (b.tip)
-            button->setToolTip(QString::fromLatin1(b.tip));
+    const QList<QToolButton*> buttons = addToolButtons(
+        *m_webToolbar, style(),
+        {{"Go", nullptr, "go-jump", QStyle::SP_CommandLink, true},
+         {"Previous", "Previous", "go-previous", QStyle::SP_ArrowBack, false},
+         {"Next", "Next", "go-next", QStyle::SP_ArrowForward, false},
+         {"Home", "Home", "go-home", QStyle::SP_DirHomeIcon, false},
+         {"Stop", "Stop", "process-stop", QStyle::SP_BrowserStop, false},
+         {"Reload", "Reload", "view-refresh", QStyle::SP_BrowserReload, false},
+         {"Favorites", "NVX favorites", "bookmarks", QStyle::SP_DirLinkIcon, true},
+         {"Close", "Close browser", "window-close", QStyle::SP_TitleBarCloseButton, false}});
+    for (QToolButton* button : buttons)
         button->installEventFilter(this);
-    }
     static const std::pair<const char*, const char*> goMenu[] = {
         {"&Search the Web", "Search"},
         {"&Clear history", "Clear history"},

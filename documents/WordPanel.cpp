@@ -13,8 +13,8 @@
 #include "platform/WindowRegistry.h"
 #include "shell/core/BrowserPanel.h"
 #include "shell/core/ChildWindow.h"
-#include "shell/core/ProgramVariables.h"
 #include "shell/core/MainFrame.h"
+#include "shell/core/ProgramVariables.h"
 #include "shell/core/SecondWindow.h"
 #include "shell/core/SharedRoutines.h"
 #include "shell/core/WindowManager.h"
@@ -114,8 +114,7 @@ WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_dr
         this);
 
     m_dragList = m_drag.addList(HoldToDrag::List{
-        [this] { return m_grid->rows(); },
-        [this] { return m_grid->rowSel() == m_grid->row(); },
+        [this] { return m_grid->rows(); }, [this] { return m_grid->rowSel() == m_grid->row(); },
         [this] {
             // The drag runs its own event loop: start it once the timer's
             // tick has returned.
@@ -159,31 +158,15 @@ void WordPanel::setInstance(WordPanel* panel)
 
 void WordPanel::buildToolbar()
 {
-    struct ButtonSpec {
-        const char* key;
-        const char* tip;
-        const char* icon;
-        QStyle::StandardPixmap fallback;
-        bool menu;
-    };
-    static const ButtonSpec buttons[] = {
-        {"Open", "Open document", "document-open", QStyle::SP_DialogOpenButton, true},
-        {"New", "Create new document", "document-new", QStyle::SP_FileIcon, true},
-        {"Save", "Save document", "document-save", QStyle::SP_DialogSaveButton, false},
-        {"Delete", "Delete document", "edit-delete", QStyle::SP_TrashIcon, false},
-        {"Mail", "Attach to mail", "mail-attachment", QStyle::SP_DialogApplyButton, false},
-        {"Print", "Print", "document-print", QStyle::SP_ComputerIcon, false},
-        {"Close", "Close editor", "window-close", QStyle::SP_TitleBarCloseButton, false},
-    };
-    int image = 1;
-    for (const ButtonSpec& b : buttons) {
-        QToolButton* button = m_rtfToolbar->addButton(QString::fromLatin1(b.key),
-                                                      QString::fromLatin1(b.key), image++, b.menu);
-        button->setIcon(
-            QIcon::fromTheme(QString::fromLatin1(b.icon), style()->standardIcon(b.fallback)));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setToolTip(QString::fromLatin1(b.tip));
-    }
+    addToolButtons(
+        *m_rtfToolbar, style(),
+        {{"Open", "Open document", "document-open", QStyle::SP_DialogOpenButton, true},
+         {"New", "Create new document", "document-new", QStyle::SP_FileIcon, true},
+         {"Save", "Save document", "document-save", QStyle::SP_DialogSaveButton, false},
+         {"Delete", "Delete document", "edit-delete", QStyle::SP_TrashIcon, false},
+         {"Mail", "Attach to mail", "mail-attachment", QStyle::SP_DialogApplyButton, false},
+         {"Print", "Print", "document-print", QStyle::SP_ComputerIcon, false},
+         {"Close", "Close editor", "window-close", QStyle::SP_TitleBarCloseButton, false}});
     m_rtfToolbar->addMenuEntry(1, QStringLiteral("From &NVX"), QStringLiteral("OpenNVX"));
     m_rtfToolbar->addMenuEntry(1, QStringLiteral("&External"), QStringLiteral("OpenExternal"));
     m_rtfToolbar->addMenuEntry(2, QStringLiteral("NVX"), QStringLiteral("New NVX"));
@@ -279,7 +262,8 @@ void WordPanel::buildFormatStrip()
 void WordPanel::connectHandlers()
 {
     connect(m_rtfToolbar, &Toolbar::buttonClicked, this, &WordPanel::RTFToolbar_ButtonClick);
-    connect(m_rtfToolbar, &Toolbar::buttonMenuClicked, this, &WordPanel::RTFToolbar_ButtonMenuClick);
+    connect(m_rtfToolbar, &Toolbar::buttonMenuClicked, this,
+            &WordPanel::RTFToolbar_ButtonMenuClick);
     connect(m_rtfToolbar, &Toolbar::buttonDropDown, this, &WordPanel::RTFToolbar_ButtonDropDown);
     connect(m_closeFileViewToolbar, &Toolbar::buttonClicked, this,
             [this](int) { CloseFileViewToolbar_ButtonClick(); });
@@ -293,8 +277,12 @@ void WordPanel::connectHandlers()
                 OptAllign_Click(i);
         });
     connect(m_cmbFonts, &QComboBox::activated, this, [this](int) { CmbFonts_Click(); });
-    m_cmbFonts->aboutToDropDown = [this] { CmbFonts_DropDown(); };
-    m_cmbFontSize->aboutToDropDown = [this] { CmbFontSize_DropDown(); };
+    m_cmbFonts->aboutToDropDown = [this] {
+        CmbFonts_DropDown();
+    };
+    m_cmbFontSize->aboutToDropDown = [this] {
+        CmbFontSize_DropDown();
+    };
     connect(m_cmbFontSize, &QComboBox::editTextChanged, this, [this] { CmbFontSize_Change(); });
     connect(m_cmbFontSize, &QComboBox::activated, this, [this](int) { CmbFontSize_Click(); });
     connect(m_rtf, &RichEdit::keyPressed, this, [this] { RTF_KeyDown(); });
@@ -335,8 +323,8 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         return true; // nothing can be typed into the font box
     else if (shell::MainFrame::instance() && watched == shell::MainFrame::instance()->widget()) {
         QWidget* area = parentWidget();
-        if (event->type() == QEvent::Resize && area && area->isVisible()
-            && !shell::browserPanelShown())
+        if (event->type() == QEvent::Resize && area && area->isVisible() &&
+            !shell::browserPanelShown())
             SubFormatRTF();
         else if (event->type() == QEvent::Close && !programEnding()) {
             // The changes the user wanted saved were not: the window stays.
@@ -459,9 +447,14 @@ void WordPanel::RTFToolbar_ButtonClick(int button)
         shell::SubEnd2ndWindow();
     } else if (key == QLatin1String("Save")) {
         switch (saveTarget(m_docSource, m_loadedMemo)) {
-        case SaveTarget::DatabaseRow: SubSaveMemoNVX(); break;
-        case SaveTarget::ExternalFile: SubSaveMemoExternal(); break;
-        case SaveTarget::Nothing: break;
+        case SaveTarget::DatabaseRow:
+            SubSaveMemoNVX();
+            break;
+        case SaveTarget::ExternalFile:
+            SubSaveMemoExternal();
+            break;
+        case SaveTarget::Nothing:
+            break;
         }
     } else if (key == QLatin1String("Delete")) {
         if (m_docSource == int(DocSourceKind::Database))
@@ -544,9 +537,8 @@ void WordPanel::setDocumentActions()
     shell::SubSetToolbarButtons(*m_rtfToolbar, on ? QStringLiteral("3t6t") : QStringLiteral("3f6f"),
                                 0, 0);
     // Mailing needs the mail subsystem's composer and encoder.
-    shell::SubSetToolbarButtons(*m_rtfToolbar,
-                                on && mailAvailable() ? QStringLiteral("5t") : QStringLiteral("5f"),
-                                0, 0);
+    shell::SubSetToolbarButtons(
+        *m_rtfToolbar, on && mailAvailable() ? QStringLiteral("5t") : QStringLiteral("5f"), 0, 0);
 }
 
 void WordPanel::RTF_Change()

@@ -1,6 +1,6 @@
-#include "shell/core/BrowserPanel.h"
+#include "core/BrowserPanel.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -45,4 +45,4 @@ void browserPanelFormat()
         calls().format();
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

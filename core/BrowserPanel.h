@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The main window's built-in browser panel as the other windows see it: the
 // vault and the launcher open addresses in it while it shows. The browser
@@ -28,4 +28,4 @@ QString browserPanelAddress();
 void browserPanelStop();
 void browserPanelFormat();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,16 +1,16 @@
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
+#include "core/MainFrame.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/MainFrame.h"
 
-#include "shell/core/WindowManager.h"
+#include "core/WindowManager.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 ChildWindow::ChildWindow(const QString& name, Kind kind, QWidget* parent)
     : QWidget(parent), m_kind(kind)
@@ -123,4 +123,4 @@ ChildWindow* loadChild(const QString& name)
     return window;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

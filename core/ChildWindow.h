@@ -6,7 +6,7 @@
 class QKeyEvent;
 class QMdiSubWindow;
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // A window of the main program that lives inside the main window. Its kind
 // says how the window manager treats it: list windows are the areas of the
@@ -56,4 +56,4 @@ private:
 ChildWindow* loadChild(const QString& name);
 ChildWindow* findChildWindow(const QString& name);
 
-} // namespace zarno::shell
+} // namespace zarno::core

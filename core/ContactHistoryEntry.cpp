@@ -1,10 +1,10 @@
-#include "shell/core/ContactHistoryEntry.h"
+#include "core/ContactHistoryEntry.h"
 
+#include "core/ChildWindow.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/WindowManager.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 const QString kContactHistory = QStringLiteral("ContactHistory");
@@ -29,4 +29,4 @@ void SubAskContactHistory(const QString& kind, const QString& note)
         history->SubAddHistoryRecord(QString(), note);
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The contact history window's entry point, as windows of other subsystems
 // reach it through the window registry: adds a note for gCurrentContactID,
@@ -21,4 +21,4 @@ ContactHistoryEntry* contactHistoryWindow();
 // of gCurrentContactID and adds the note, dated today.
 void SubAskContactHistory(const QString& kind, const QString& note);
 
-} // namespace zarno::shell
+} // namespace zarno::core

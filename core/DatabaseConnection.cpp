@@ -1,4 +1,4 @@
-#include "shell/core/DatabaseConnection.h"
+#include "core/DatabaseConnection.h"
 
 #include "platform/DataFolder.h"
 #include "platform/DatabaseLock.h"
@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -68,7 +68,7 @@ void createDatabase(const QString& path, const QString& key)
 
 std::map<int, QString>& registeredSteps()
 {
-    static std::map<int, QString> steps{{1, QStringLiteral(":/sql/shell/001_user.sql")}};
+    static std::map<int, QString> steps{{1, QStringLiteral(":/sql/core/001_user.sql")}};
     return steps;
 }
 
@@ -136,4 +136,4 @@ void SubShowOpenFailure()
                     QStringLiteral("Data access error"));
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-namespace zarno::shell {
+namespace zarno::core {
 
-// Every schema step of the database, oldest first: the shell's own and those
+// Every schema step of the database, oldest first: the user table's and those
 // the program's subsystems registered.
 std::vector<db::Migration> schemaSteps();
 // A subsystem's step: the version it brings the database to and the
@@ -28,4 +28,4 @@ bool SubOpenDatabase(bool createIfNew = false);
 // The box of a database that cannot be opened, whatever the cause.
 void SubShowOpenFailure();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,10 +1,10 @@
-#include "shell/core/Logon.h"
+#include "core/Logon.h"
 
-#include "shell/core/ChildWindow.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/WindowManager.h"
+#include "core/ChildWindow.h"
+#include "core/ProgramVariables.h"
+#include "core/WindowManager.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 bool isSecondWindowName(const QString& name)
 {
@@ -23,4 +23,4 @@ void SubShowWindow2()
         SubShowChildWindow(loadChild(g.gLastWindow2), false, false);
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The list windows that can be the user's second window.
 bool isSecondWindowName(const QString& name);
@@ -11,4 +11,4 @@ bool isSecondWindowName(const QString& name);
 // remembered).
 void SubShowWindow2();
 
-} // namespace zarno::shell
+} // namespace zarno::core

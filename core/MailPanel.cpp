@@ -1,6 +1,6 @@
-#include "shell/core/MailPanel.h"
+#include "core/MailPanel.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -34,4 +34,4 @@ void mailPanelShowHtml(const QString& html)
         calls().showHtml(html);
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The document panel's mail view as the mail window sees it: while the panel
 // shows and its mail mode is chosen, the mail viewer puts the current message
@@ -31,4 +31,4 @@ public:
     virtual void SubGetContentType() = 0;
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

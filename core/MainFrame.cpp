@@ -1,6 +1,6 @@
-#include "shell/core/MainFrame.h"
+#include "core/MainFrame.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 MainFrame* g_frame = nullptr;
@@ -16,4 +16,4 @@ void MainFrame::setInstance(MainFrame* frame)
     g_frame = frame;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

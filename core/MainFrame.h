@@ -11,9 +11,9 @@ namespace zarno {
 class Toolbar;
 }
 
-namespace zarno::shell {
+namespace zarno::core {
 
-// What the shell's routines need of the main window, whichever window that
+// What the shared routines need of the main window, whichever window that
 // is. Geometry is in twips: the whole window with its frame, on the screen.
 class MainFrame {
 public:
@@ -49,4 +49,4 @@ public:
     static void setInstance(MainFrame* frame);
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,8 +1,8 @@
-#include "shell/core/MenuCommands.h"
+#include "core/MenuCommands.h"
 
 #include <map>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -49,4 +49,4 @@ PlannerMenuState plannerMenuState()
     return plannerProvider() ? plannerProvider()() : PlannerMenuState{};
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

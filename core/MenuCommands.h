@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The commands of the main toolbar's menus, by entry key. Each subsystem
 // registers its own at start-up; an entry without a command stays disabled.
@@ -22,4 +22,4 @@ struct PlannerMenuState {
 void setPlannerMenuState(std::function<PlannerMenuState()> provider);
 PlannerMenuState plannerMenuState();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,6 +1,6 @@
-#include "shell/core/PrefsStore.h"
+#include "core/PrefsStore.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 const QString kU = QStringLiteral(":u");
@@ -74,4 +74,4 @@ bool PrefsStore::savePreferences(qint64 userID, const UserPreferences& p)
     return m_db.exec(sql + QStringLiteral(" WHERE UserID = :u"), params) > 0;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // One city as one user sees it: listed once, chosen or not by that user.
 struct UserCity {
@@ -57,4 +57,4 @@ private:
     db::Database& m_db;
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

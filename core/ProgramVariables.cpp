@@ -1,6 +1,6 @@
-#include "shell/core/ProgramVariables.h"
+#include "core/ProgramVariables.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 ProgramVariables& app()
 {
@@ -8,4 +8,4 @@ ProgramVariables& app()
     return variables;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // What belongs to the logged-on user: their settings and everything handed
 // between windows on their behalf. Logout replaces it as a whole, so nothing
@@ -108,4 +108,4 @@ struct ProgramVariables : UserVariables {
 
 ProgramVariables& app();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The quick mail window as windows of other subsystems reach it through the
 // window registry (name "SimpleMail").
@@ -19,4 +19,4 @@ public:
     virtual bool addAttachment(const QString& path, const QString& partName) = 0;
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

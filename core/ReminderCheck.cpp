@@ -1,8 +1,8 @@
-#include "shell/core/ReminderCheck.h"
+#include "core/ReminderCheck.h"
 
 #include "platform/Database.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool MinuteWatch::newMinute(const QDateTime& now)
     return !first || now.time().second() == 0;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

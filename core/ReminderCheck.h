@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // What the minute reminder check needs of the world, so that the check can
 // run over real queries and the real link or over fakes.
@@ -47,4 +47,4 @@ private:
     QDateTime m_lastMinute;
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

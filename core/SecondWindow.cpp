@@ -1,17 +1,17 @@
-#include "shell/core/SecondWindow.h"
+#include "core/SecondWindow.h"
 
+#include "core/Logon.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/WindowManager.h"
 #include "platform/Twips.h"
-#include "shell/core/Logon.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/WindowManager.h"
 
 #include <QWidget>
 
 #include <cmath>
 #include <vector>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 std::vector<std::function<void()>>& logoutHooks()
@@ -58,4 +58,4 @@ void runLogoutHooks()
         hook();
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // Enters the main window's second-window layout, which the browser and the
 // document panels share: the layout in force is saved for SubEnd2ndWindow,
@@ -16,4 +16,4 @@ void SubEnter2ndWindow();
 void addLogoutHook(std::function<void()> hook);
 void runLogoutHooks();
 
-} // namespace zarno::shell
+} // namespace zarno::core

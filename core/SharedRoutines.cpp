@@ -1,5 +1,6 @@
-#include "shell/core/SharedRoutines.h"
+#include "core/SharedRoutines.h"
 
+#include "core/MainFrame.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -8,14 +9,13 @@
 #include "platform/Shell.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/MainFrame.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 #include <stdexcept>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 // A number in a composed text carries a leading blank unless negative.
@@ -195,4 +195,4 @@ void clearProgramEnding()
     g_exitCode = 0;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

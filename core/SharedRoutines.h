@@ -12,7 +12,7 @@ class FlexGrid;
 class Toolbar;
 } // namespace zarno
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The error box: the message, the error number and its description on three
 // lines, critical icon, title "Error".
@@ -67,4 +67,4 @@ int programExitCode();
 // Forgets an ending that a test has checked.
 void clearProgramEnding();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,11 +1,11 @@
-#include "shell/core/TaskDrag.h"
+#include "core/TaskDrag.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 QMimeData* taskMimeData(const DraggedTask& task)
 {
@@ -31,4 +31,4 @@ std::optional<DraggedTask> draggedTask(const QMimeData* data)
     return task;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -6,7 +6,7 @@
 
 class QMimeData;
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // A task dragged from the task list onto the day planner. The data names the
 // process it was made in, so a drop from another program is never taken for
@@ -23,4 +23,4 @@ QMimeData* taskMimeData(const DraggedTask& task);
 // dragged out of another process.
 std::optional<DraggedTask> draggedTask(const QMimeData* data);
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,11 +1,11 @@
-#include "shell/core/TrayLink.h"
+#include "core/TrayLink.h"
 
-#include "shell/core/SharedRoutines.h"
+#include "core/SharedRoutines.h"
 
+#include "core/ProgramVariables.h"
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -214,4 +214,4 @@ void SubTellTrayLoggedOut()
         trayLinkBox().linkPoke(kDdeQuit);
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

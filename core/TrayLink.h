@@ -10,7 +10,7 @@ namespace zarno {
 class DdeClient;
 }
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The main program's end of the link to the tray program: the text box
 // "DDELink" that links to the tray's box of the same name.
@@ -63,4 +63,4 @@ void SubCheckForInfoPanel();
 // setting or answer says.
 void SubTellTrayLoggedOut();
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,13 +1,13 @@
-#include "shell/core/UserSettings.h"
+#include "core/UserSettings.h"
 
+#include "core/MainFrame.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Scrambler.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -148,4 +148,4 @@ void applyFrameSteps(const std::vector<FrameStep>& steps)
     }
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/UserStore.h"
+#include "core/ProgramVariables.h"
+#include "core/UserStore.h"
 
 #include <QRect>
 #include <QSize>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // One change of the main window that loading a user's settings makes, in
 // the order it makes them; each is applied to the window as it stands then.
@@ -33,4 +33,4 @@ LoadedUserSettings loadUserSettings(const UserRecord& record, const UserVariable
 // Applies the steps to the main window.
 void applyFrameSteps(const std::vector<FrameStep>& steps);
 
-} // namespace zarno::shell
+} // namespace zarno::core

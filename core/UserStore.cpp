@@ -1,6 +1,6 @@
-#include "shell/core/UserStore.h"
+#include "core/UserStore.h"
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool UserStore::setPassword(qint64 userID, bool usePassword, const QByteArray& s
                       {QStringLiteral(":id"), userID}}) > 0;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // One row of table User as the programs read it; an empty field is an empty
 // optional (Booleans are never empty).
@@ -88,4 +88,4 @@ private:
     db::Database& m_db;
 };
 
-} // namespace zarno::shell
+} // namespace zarno::core

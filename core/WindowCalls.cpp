@@ -1,8 +1,8 @@
-#include "shell/core/WindowCalls.h"
+#include "core/WindowCalls.h"
 
 #include <map>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -47,4 +47,4 @@ void reloadPlannerDay()
         plannerDayReload()();
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

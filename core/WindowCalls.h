@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // The current row and the row count of a list window's grid, as the main
 // menu's enabling rules read them.
@@ -26,4 +26,4 @@ std::optional<ListGridState> listGridState(const QString& windowName);
 void setPlannerDayReload(std::function<void()> reload);
 void reloadPlannerDay();
 
-} // namespace zarno::shell
+} // namespace zarno::core

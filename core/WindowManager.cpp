@@ -1,11 +1,11 @@
-#include "shell/core/WindowManager.h"
+#include "core/WindowManager.h"
 
+#include "core/BrowserPanel.h"
+#include "core/Logon.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/Logon.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace zarno::shell {
+namespace zarno::core {
 
 namespace {
 
@@ -482,4 +482,4 @@ void SubEnd2ndWindow()
         SubShowWindow2();
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QList>
 #include <QRect>
@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace zarno::shell {
+namespace zarno::core {
 
 // Opens, re-shows or closes a child window: keeps at most one list window
 // (two in the two-window layout) and one property window open, sizes the main
@@ -117,4 +117,4 @@ inline int slideStartTop(int height)
     return -height - layout::kSlideAbove;
 }
 
-} // namespace zarno::shell
+} // namespace zarno::core

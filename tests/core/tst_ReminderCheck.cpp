@@ -1,10 +1,10 @@
+#include "core/ReminderCheck.h"
 #include "platform/Database.h"
-#include "shell/core/ReminderCheck.h"
 
 #include <QtTest>
 
 using namespace zarno;
-using namespace zarno::shell;
+using namespace zarno::core;
 
 namespace {
 
@@ -77,7 +77,7 @@ void tst_ReminderCheck::check()
     QFETCH(QStringList, steps);
 
     QStringList log;
-    ReminderCheckCalls calls;
+    core::ReminderCheckCalls calls;
     calls.eventsDue = fakeQuery(events, log, QStringLiteral("events"));
     calls.anniversariesDue = fakeQuery(anniversaries, log, QStringLiteral("anniversaries"));
     calls.poke = [&](const QString& text) {
@@ -93,7 +93,7 @@ void tst_ReminderCheck::check()
     calls.linkForReceiving = [&] {
         log << QStringLiteral("link");
     };
-    runReminderCheck(atMinute, user, calls);
+    core::runReminderCheck(atMinute, user, calls);
     QCOMPARE(log, steps);
 }
 
@@ -119,7 +119,7 @@ void tst_ReminderCheck::minuteWatch()
 {
     QFETCH(QStringList, ticks);
     QFETCH(QList<bool>, checks);
-    MinuteWatch watch;
+    core::MinuteWatch watch;
     QDate day(2026, 12, 26);
     QTime previous;
     for (int i = 0; i < ticks.size(); ++i) {

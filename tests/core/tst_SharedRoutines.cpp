@@ -1,10 +1,10 @@
+#include "core/MainFrame.h"
+#include "core/SharedRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Scrambler.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -49,7 +49,7 @@ private:
     QStringList* m_closed;
 };
 
-class FakeMainFrame : public shell::MainFrame {
+class FakeMainFrame : public core::MainFrame {
 public:
     explicit FakeMainFrame(QStringList* closed)
         : m_window(std::make_unique<RecordingWindow>(QStringLiteral("Main"), closed))
@@ -249,10 +249,10 @@ void TestSharedRoutines::showErrorBox()
     QFETCH(QString, message);
     QFETCH(QString, prompt);
 
-    QCOMPARE(shell::errorText(number, description, message), prompt);
+    QCOMPARE(core::errorText(number, description, message), prompt);
 
     Seam seam;
-    shell::SubShowError(number, description, message);
+    core::SubShowError(number, description, message);
     QCOMPARE(seam.shown().size(), 1);
     const dialogs::Shown& box = seam.shown().first();
     QCOMPARE(box.prompt, prompt);
@@ -275,31 +275,31 @@ void TestSharedRoutines::scrambleRoundTrip()
 {
     QFETCH(QString, text);
 
-    const std::optional<QString> scrambled = shell::ScrambleText(text);
+    const std::optional<QString> scrambled = core::ScrambleText(text);
     QVERIFY(scrambled);
     QCOMPARE(scrambled->size(), text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
         QVERIFY2(scrambled->at(i) != text.at(i), qPrintable(QStringLiteral("unit %1").arg(i)));
-    QCOMPARE(shell::ScrambleText(*scrambled), std::optional<QString>(text));
+    QCOMPARE(core::ScrambleText(*scrambled), std::optional<QString>(text));
 
     // What the database keeps must give the same scrambled text back.
     const QByteArray blob = scrambledToBlob(*scrambled);
     QCOMPARE(blob.size(), scrambled->size() * 2);
     QCOMPARE(scrambledFromBlob(blob), *scrambled);
-    QCOMPARE(shell::ScrambleText(scrambledFromBlob(blob)), std::optional<QString>(text));
+    QCOMPARE(core::ScrambleText(scrambledFromBlob(blob)), std::optional<QString>(text));
 }
 
 void TestSharedRoutines::scrambleRefusesTextLongerThanKey()
 {
-    QVERIFY(!shell::ScrambleText(QString(21, QLatin1Char('a'))));
-    QVERIFY(!shell::ScrambleText(QString(40, QLatin1Char('a'))));
-    QVERIFY(shell::ScrambleText(QString(20, QLatin1Char('a'))));
+    QVERIFY(!core::ScrambleText(QString(21, QLatin1Char('a'))));
+    QVERIFY(!core::ScrambleText(QString(40, QLatin1Char('a'))));
+    QVERIFY(core::ScrambleText(QString(20, QLatin1Char('a'))));
 }
 
 void TestSharedRoutines::scrambleKeyCharacterBecomesZero()
 {
     // 'x' ^ 'b' = 0x1a; the second character equals the key's 't'.
-    const std::optional<QString> scrambled = shell::ScrambleText(QStringLiteral("xtz"));
+    const std::optional<QString> scrambled = core::ScrambleText(QStringLiteral("xtz"));
     QVERIFY(scrambled);
     const QString expected = QString(QChar(0x1a)) + QChar(0) + QChar(u'z' ^ u'4');
     QCOMPARE(*scrambled, expected);
@@ -307,16 +307,16 @@ void TestSharedRoutines::scrambleKeyCharacterBecomesZero()
     const QByteArray blob = scrambledToBlob(*scrambled);
     QCOMPARE(blob, QByteArray("\x1a\x00\x00\x00\x4e\x00", 6));
     QCOMPARE(scrambledFromBlob(blob), expected);
-    QCOMPARE(shell::ScrambleText(scrambledFromBlob(blob)),
+    QCOMPARE(core::ScrambleText(scrambledFromBlob(blob)),
              std::optional<QString>(QStringLiteral("xtz")));
 }
 
 void TestSharedRoutines::scrambleTakesKeyFromSetting()
 {
     qputenv("ZARNO_SCRAMBLE_KEY", "ABCD");
-    QCOMPARE(shell::ScrambleText(QStringLiteral("AC")),
+    QCOMPARE(core::ScrambleText(QStringLiteral("AC")),
              std::optional<QString>(QString(QChar(0)) + QChar(u'C' ^ u'B')));
-    QVERIFY(!shell::ScrambleText(QStringLiteral("ABCDE")));
+    QVERIFY(!core::ScrambleText(QStringLiteral("ABCDE")));
 }
 
 void TestSharedRoutines::toolbarState_data()
@@ -379,7 +379,7 @@ void TestSharedRoutines::toolbarState()
     applyFlags(toolbar, otherSide, QString(otherSide ? 12 : 8, QLatin1Char('t')));
     applyFlags(toolbar, menuButton, before);
 
-    QCOMPARE(shell::SubSetToolbarButtons(toolbar, state, menuButton, offset), ok);
+    QCOMPARE(core::SubSetToolbarButtons(toolbar, state, menuButton, offset), ok);
     QCOMPARE(flagsOf(toolbar, menuButton), after);
     QCOMPARE(flagsOf(toolbar, otherSide), QString(otherSide ? 12 : 8, QLatin1Char('t')));
 }
@@ -388,7 +388,7 @@ void TestSharedRoutines::toolbarMenuOfMissingButton()
 {
     Toolbar toolbar;
     fillToolbar(toolbar);
-    QVERIFY(!shell::SubSetToolbarButtons(toolbar, QStringLiteral("1f"), 9, 0));
+    QVERIFY(!core::SubSetToolbarButtons(toolbar, QStringLiteral("1f"), 9, 0));
     QCOMPARE(flagsOf(toolbar, 0), QStringLiteral("tttttttt"));
     QCOMPARE(flagsOf(toolbar, 1), QStringLiteral("tttttttttttt"));
 }
@@ -481,7 +481,7 @@ void TestSharedRoutines::selectGridRow()
     grid.setTopRow(topBefore);
     QCOMPARE(grid.topRow(), topBefore);
 
-    shell::SubSelectGridRow(grid, 1, key, firstColumn, lastColumn, moveToTop, keepTop);
+    core::SubSelectGridRow(grid, 1, key, firstColumn, lastColumn, moveToTop, keepTop);
 
     QCOMPARE(grid.row(), row);
     QCOMPARE(grid.rowSel(), row);
@@ -506,7 +506,7 @@ void TestSharedRoutines::selectGridRowFirstMatchWins()
     FlexGrid grid;
     fillGrid(grid, 10);
     grid.setTextMatrix(7, 1, QStringLiteral("1003"));
-    shell::SubSelectGridRow(grid, 1, 1003, 0, 0, false, false);
+    core::SubSelectGridRow(grid, 1, 1003, 0, 0, false, false);
     QCOMPARE(grid.row(), 3);
 }
 
@@ -516,12 +516,12 @@ void TestSharedRoutines::selectGridRowSkipsFixedRows()
     fillGrid(grid, 10);
     grid.setFixedRows(1);
     grid.setTextMatrix(0, 1, QStringLiteral("1005"));
-    shell::SubSelectGridRow(grid, 1, 1005, 0, 0, false, false);
+    core::SubSelectGridRow(grid, 1, 1005, 0, 0, false, false);
     QCOMPARE(grid.row(), 5);
 
     grid.setTextMatrix(5, 1, QStringLiteral("gone"));
     grid.setRow(3);
-    shell::SubSelectGridRow(grid, 1, 1005, 0, 0, false, false);
+    core::SubSelectGridRow(grid, 1, 1005, 0, 0, false, false);
     QCOMPARE(grid.row(), 0);
 }
 
@@ -532,7 +532,7 @@ void TestSharedRoutines::selectGridRowOnEmptyGrid()
     grid.setRows(0);
     QSignalSpy changes(&grid, &FlexGrid::selChange);
     for (const qint64 key : {qint64(0), qint64(1005)}) {
-        shell::SubSelectGridRow(grid, 1, key, 1, 0, true, false);
+        core::SubSelectGridRow(grid, 1, key, 1, 0, true, false);
         QCOMPARE(grid.row(), -1);
         QCOMPARE(grid.rows(), 0);
     }
@@ -557,12 +557,12 @@ void TestSharedRoutines::closeAllWindowsLeavesMain()
     registry.add(contacts);
     QPointer<QWidget> gone[] = {planner, tasks, contacts};
 
-    shell::SubCloseAllWindows();
+    core::SubCloseAllWindows();
 
     QCOMPARE(closed, QStringList({"Contacts", "Tasks", "Planner"}));
     QCOMPARE(registry.windows(), QList<QWidget*>{frame.widget()});
-    QVERIFY(shell::FormIsLoaded(QStringLiteral("Main")));
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("Planner")));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("Main")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("Planner")));
     QCOMPARE(frame.sizeTwips, QSize(6810, 3495));
     QVERIFY(frame.panelsHidden > 0);
     for (const QPointer<QWidget>& window : gone)
@@ -589,10 +589,10 @@ void TestSharedRoutines::formIsLoaded()
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("ContactRecP"));
     WindowRegistry::instance().add(window.get());
-    QCOMPARE(shell::FormIsLoaded(name), loaded);
+    QCOMPARE(core::FormIsLoaded(name), loaded);
 
     window.reset();
-    QVERIFY(!shell::FormIsLoaded(name));
+    QVERIFY(!core::FormIsLoaded(name));
 }
 
 void TestSharedRoutines::timeToRow_data()
@@ -613,7 +613,7 @@ void TestSharedRoutines::timeToRow()
 {
     QFETCH(QTime, time);
     QFETCH(double, row);
-    QCOMPARE(shell::TimeToRow(time), row);
+    QCOMPARE(core::TimeToRow(time), row);
 }
 
 void TestSharedRoutines::shellDeleteFile_data()
@@ -645,7 +645,7 @@ void TestSharedRoutines::shellDeleteFile()
     const QStringList entriesBefore =
         QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
-    QCOMPARE(shell::ShellDeleteFile(path, mode), result);
+    QCOMPARE(core::ShellDeleteFile(path, mode), result);
     if (result) {
         QVERIFY(!QFileInfo::exists(path));
         // Deleted for good: nothing else appeared or went away.
@@ -680,7 +680,7 @@ void TestSharedRoutines::shellDeleteFileToTrash()
 
     const QString path = home + QStringLiteral("/letter.txt");
     QVERIFY(writeFile(path, "dear"));
-    QVERIFY(shell::ShellDeleteFile(path, 1));
+    QVERIFY(core::ShellDeleteFile(path, 1));
     QVERIFY(!QFileInfo::exists(path));
     QFile trashed(dataHome + QStringLiteral("/Trash/files/letter.txt"));
     QVERIFY(trashed.open(QIODevice::ReadOnly));
@@ -726,7 +726,7 @@ void TestSharedRoutines::fileIcon()
     if (webAddress)
         buffer->setPixmap(solid(Qt::blue));
 
-    shell::SubGetFileIcon(&window, path);
+    core::SubGetFileIcon(&window, path);
 
     const QPixmap drawn = buffer->pixmap();
     QVERIFY(!drawn.isNull());
@@ -761,7 +761,7 @@ void TestSharedRoutines::fileNameFromPath()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(shell::FileNameFromPath(path), name);
+    QCOMPARE(core::FileNameFromPath(path), name);
 }
 
 void TestSharedRoutines::tmpMailFolderCreatedPrivate()
@@ -770,10 +770,10 @@ void TestSharedRoutines::tmpMailFolderCreatedPrivate()
     QVERIFY(home.isValid());
     qputenv("ZARNO_HOME", QFile::encodeName(home.path()));
     const QString folder = home.filePath(QStringLiteral("TmpMail"));
-    QCOMPARE(shell::tmpMailFolder(), folder);
+    QCOMPARE(core::tmpMailFolder(), folder);
 
     Seam seam;
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(modeOf(folder), 0700);
     QVERIFY(seam.shown().isEmpty());
@@ -790,7 +790,7 @@ void TestSharedRoutines::tmpMailFolderExistingIsLeft()
     QVERIFY(writeFile(folder + QStringLiteral("/part1.bin")));
 
     Seam seam;
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     QCOMPARE(modeOf(folder), 0750);
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/part1.bin")));
     QVERIFY(seam.shown().isEmpty());
@@ -805,7 +805,7 @@ void TestSharedRoutines::tmpMailFolderBlockedByFile()
     QVERIFY(writeFile(blocker, "not a folder"));
 
     Seam seam;
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     QCOMPARE(seam.shown().size(), 1);
     const dialogs::Shown& box = seam.shown().first();
     QCOMPARE(box.title, QStringLiteral("Error"));

@@ -1,23 +1,23 @@
 // A user's record read into program variables, and the moves of the main
 // window it asks for.
+#include "core/SharedRoutines.h"
+#include "core/UserSettings.h"
 #include "platform/Scrambler.h"
 #include "platform/Settings.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserSettings.h"
 
 #include <QTest>
 
 using namespace zarno;
-using namespace zarno::shell;
+using namespace zarno::core;
 
-Q_DECLARE_METATYPE(UserRecord)
-Q_DECLARE_METATYPE(std::vector<FrameStep>)
+Q_DECLARE_METATYPE(core::UserRecord)
+Q_DECLARE_METATYPE(std::vector<core::FrameStep>)
 
 namespace {
 
 QByteArray stored(const QString& plain)
 {
-    return scrambledToBlob(*ScrambleText(plain));
+    return scrambledToBlob(*core::ScrambleText(plain));
 }
 
 const QDate kToday(2026, 12, 26);
@@ -30,19 +30,19 @@ class TestUserSettings : public QObject {
 private Q_SLOTS:
     void variables_data()
     {
-        QTest::addColumn<UserRecord>("record");
+        QTest::addColumn<core::UserRecord>("record");
         QTest::addColumn<QString>("smtpServer");
         QTest::addColumn<bool>("showPlanner");
         QTest::addColumn<QString>("lastWindow2");
         QTest::addColumn<qint64>("mailInterval");
         QTest::addColumn<double>("offset");
 
-        UserRecord plain;
+        core::UserRecord plain;
         plain.UserID = 7;
         plain.Name = QStringLiteral("Ann");
         QTest::newRow("empty fields") << plain << "" << true << "kept" << qint64(0) << 0.0;
 
-        UserRecord smtp = plain;
+        core::UserRecord smtp = plain;
         smtp.SMTP = QStringLiteral("smtp.example.org\r\nann\r\nsecret");
         QTest::newRow("SMTP server is the first line")
             << smtp << "smtp.example.org" << true << "kept" << qint64(0) << 0.0;
@@ -53,11 +53,11 @@ private Q_SLOTS:
         QTest::newRow("SMTP with an empty first line")
             << smtp << "\r\nann" << true << "kept" << qint64(0) << 0.0;
 
-        UserRecord cities = plain;
+        core::UserRecord cities = plain;
         cities.ShowCityList = true;
         QTest::newRow("city list only") << cities << "" << false << "kept" << qint64(0) << 0.0;
 
-        UserRecord window2 = plain;
+        core::UserRecord window2 = plain;
         window2.Window2 = true;
         QTest::newRow("two windows, none remembered")
             << window2 << "" << true << "Tasks" << qint64(0) << 0.0;
@@ -76,19 +76,19 @@ private Q_SLOTS:
     }
     void variables()
     {
-        QFETCH(UserRecord, record);
+        QFETCH(core::UserRecord, record);
         QFETCH(QString, smtpServer);
         QFETCH(bool, showPlanner);
         QFETCH(QString, lastWindow2);
         QFETCH(qint64, mailInterval);
         QFETCH(double, offset);
 
-        UserVariables before;
+        core::UserVariables before;
         before.gLastWindow2 = QStringLiteral("kept");
         before.gCurrentUserID = 99;
         before.gUserPassword = QStringLiteral("old");
-        const auto loaded = loadUserSettings(record, before, kToday, kWorkArea);
-        const UserVariables& v = loaded.variables;
+        const auto loaded = core::loadUserSettings(record, before, kToday, kWorkArea);
+        const core::UserVariables& v = loaded.variables;
         QCOMPARE(v.gCurrentUserID, record.UserID);
         QCOMPARE(v.gUserName, record.Name);
         QCOMPARE(v.gUserPassword, QString());
@@ -102,14 +102,14 @@ private Q_SLOTS:
 
     void passwordsAreUnscrambled()
     {
-        UserRecord r;
+        core::UserRecord r;
         r.UserID = 1;
         r.UsePassword = true;
         r.Password = stored(QStringLiteral("Secret"));
         r.MailPassword = stored(QStringLiteral("pop3pass"));
-        UserVariables before;
+        core::UserVariables before;
         before.gMailPassword = QStringLiteral("previous");
-        auto v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        auto v = core::loadUserSettings(r, before, kToday, kWorkArea).variables;
         QVERIFY(v.gUsePassword);
         QCOMPARE(v.gUserPassword, QStringLiteral("Secret"));
         QCOMPARE(v.gMailPassword, QStringLiteral("pop3pass"));
@@ -118,10 +118,9 @@ private Q_SLOTS:
         // password is scrambled a key's length at a time and can.
         r.Password = scrambledToBlob(QString(21, QLatin1Char('x')));
         const QString longPassword = QStringLiteral("a mail password of 37 characters long");
-        r.MailPassword =
-            scrambledToBlob(scrambleLongText(longPassword, settings::scrambleKey()));
-        r.SMTPPassword = scrambledToBlob(scrambleLongText(QStringLiteral("smtp"),
-                                                          settings::scrambleKey()));
+        r.MailPassword = scrambledToBlob(scrambleLongText(longPassword, settings::scrambleKey()));
+        r.SMTPPassword =
+            scrambledToBlob(scrambleLongText(QStringLiteral("smtp"), settings::scrambleKey()));
         v = loadUserSettings(r, before, kToday, kWorkArea).variables;
         QCOMPARE(v.gUserPassword, QString());
         QCOMPARE(v.gMailPassword, longPassword);
@@ -130,15 +129,15 @@ private Q_SLOTS:
 
     void frameSteps_data()
     {
-        QTest::addColumn<UserRecord>("record");
-        QTest::addColumn<std::vector<FrameStep>>("steps");
-        using S = FrameStep;
-        UserRecord r;
+        QTest::addColumn<core::UserRecord>("record");
+        QTest::addColumn<std::vector<core::FrameStep>>("steps");
+        using S = core::FrameStep;
+        core::UserRecord r;
         r.UserID = 1;
         QTest::newRow("no place stored: centred")
             << r << std::vector<S>{{S::CentreTop},  {S::CentreLeft},  {S::Height, 3255},
                                    {S::Topmost, 0}, {S::Width, 6810}, {S::PlaceCorner}};
-        UserRecord placed = r;
+        core::UserRecord placed = r;
         placed.LocationTop = 1200;
         placed.LocationLeft = 3000;
         placed.KeepOnTop = true;
@@ -146,7 +145,7 @@ private Q_SLOTS:
         QTest::newRow("stored place, on top, two windows")
             << placed << std::vector<S>{{S::Top, 1200},  {S::Left, 3000},   {S::Height, 3255},
                                         {S::Topmost, 1}, {S::Width, 11700}, {S::PlaceCorner}};
-        UserRecord stretched = placed;
+        core::UserRecord stretched = placed;
         stretched.Stretch = true;
         stretched.KeepOnTop = false;
         stretched.Window2 = false;
@@ -155,7 +154,7 @@ private Q_SLOTS:
             << std::vector<S>{{S::Top, 1200},         {S::Left, 3000}, {S::Top, 0},
                               {S::Height, kWorkArea}, {S::Topmost, 0}, {S::Width, 6810},
                               {S::PlaceCorner}};
-        UserRecord locked = stretched;
+        core::UserRecord locked = stretched;
         locked.UsePassword = true;
         QTest::newRow("stretched with a password keeps its top")
             << locked << std::vector<S>{{S::Top, 1200},  {S::Left, 3000},  {S::Height, 3255},
@@ -163,9 +162,9 @@ private Q_SLOTS:
     }
     void frameSteps()
     {
-        QFETCH(UserRecord, record);
-        QFETCH(std::vector<FrameStep>, steps);
-        const auto loaded = loadUserSettings(record, {}, kToday, kWorkArea);
+        QFETCH(core::UserRecord, record);
+        QFETCH(std::vector<core::FrameStep>, steps);
+        const auto loaded = core::loadUserSettings(record, {}, kToday, kWorkArea);
         QCOMPARE(loaded.frameSteps.size(), steps.size());
         for (size_t i = 0; i < steps.size(); ++i) {
             QCOMPARE(int(loaded.frameSteps[i].kind), int(steps[i].kind));
@@ -175,12 +174,12 @@ private Q_SLOTS:
 
     void emptyNumbersKeepTheirVariables()
     {
-        UserRecord r;
+        core::UserRecord r;
         r.UserID = 3;
-        UserVariables before;
+        core::UserVariables before;
         before.gStick = 4;
         before.gMain2ndTop = 500;
-        auto v = loadUserSettings(r, before, kToday, kWorkArea).variables;
+        auto v = core::loadUserSettings(r, before, kToday, kWorkArea).variables;
         QCOMPARE(v.gStick, 4);
         QCOMPARE(v.gMain2ndTop, 500);
         r.Stick = 2;

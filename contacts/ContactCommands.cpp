@@ -2,15 +2,15 @@
 
 #include "contacts/ContactStore.h"
 #include "contacts/Contacts.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ const QString kContactRecP = QStringLiteral("ContactRecP");
 // The ContactID in column 0 of the list's current row; 0 without one.
 qint64 currentListContact()
 {
-    shell::ChildWindow* list = shell::findChildWindow(kContacts);
+    core::ChildWindow* list = core::findChildWindow(kContacts);
     const FlexGrid* grid = list ? list->findChild<FlexGrid*>(QStringLiteral("Grid")) : nullptr;
     if (!grid || grid->row() < 0 || grid->rows() < 1)
         return 0;
@@ -35,24 +35,24 @@ qint64 currentListContact()
 
 void openRecord()
 {
-    shell::SubShowChildWindow(shell::loadChild(kContactRecP), false, true);
+    core::SubShowChildWindow(core::loadChild(kContactRecP), false, true);
 }
 
 void AddContact()
 {
-    shell::app().gCurrentContactID = 0;
+    core::app().gCurrentContactID = 0;
     openRecord();
 }
 
 void ViewContact()
 {
-    shell::app().gCurrentContactID = currentListContact();
+    core::app().gCurrentContactID = currentListContact();
     openRecord();
 }
 
 void reloadList()
 {
-    if (auto* list = qobject_cast<Contacts*>(shell::findChildWindow(kContacts)))
+    if (auto* list = qobject_cast<Contacts*>(core::findChildWindow(kContacts)))
         list->SubLoadList();
 }
 
@@ -60,15 +60,15 @@ void reloadList()
 
 void DeleteContact()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     const qint64 id = currentListContact();
     std::optional<Contact> contact;
-    ContactStore store(shell::database());
+    ContactStore store(core::database());
     try {
         contact = store.contact(g.gCurrentUserID, id);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing contact record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing contact record!"));
         return;
     }
     if (!contact) {
@@ -83,13 +83,13 @@ void DeleteContact()
         store.deleteContact(g.gCurrentUserID, id);
         reloadList();
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting contact record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting contact record!"));
     }
     // Closes the record window, whichever contact it shows.
-    if (QWidget* record = shell::findChildWindow(kContactRecP))
-        shell::SubShowChildWindow(record, true, false);
-    if (shell::MainFrame* frame = shell::MainFrame::instance()) {
+    if (QWidget* record = core::findChildWindow(kContactRecP))
+        core::SubShowChildWindow(record, true, false);
+    if (core::MainFrame* frame = core::MainFrame::instance()) {
         if (QWidget* main = frame->widget()) {
             main->raise();
             main->activateWindow();
@@ -99,9 +99,9 @@ void DeleteContact()
 
 void registerContactCommands()
 {
-    shell::registerMenuCommand(QStringLiteral("Add contact"), AddContact);
-    shell::registerMenuCommand(QStringLiteral("View contact"), ViewContact);
-    shell::registerMenuCommand(QStringLiteral("Delete contact"), DeleteContact);
+    core::registerMenuCommand(QStringLiteral("Add contact"), AddContact);
+    core::registerMenuCommand(QStringLiteral("View contact"), ViewContact);
+    core::registerMenuCommand(QStringLiteral("Delete contact"), DeleteContact);
 }
 
 } // namespace zarno::contacts

@@ -2,6 +2,10 @@
 
 #include "contacts/ContactRecP.h"
 #include "contacts/Contacts.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -9,10 +13,6 @@
 #include "platform/Twips.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ using namespace dialogs;
 
 void showDbError(const db::DbError& e, const QString& message)
 {
-    shell::SubShowError(e.number(), e.description(), message);
+    core::SubShowError(e.number(), e.description(), message);
 }
 
 void bindErrorBox()
@@ -106,23 +106,23 @@ void ContactHistory::resetInputs()
 
 void ContactHistory::SubLoadHistory()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_loading = true;
     m_grid->clearRows();
     m_grid->setRows(0);
     m_grid->setColWidthTwips(0, 0);
     m_grid->setColWidthTwips(1, 1530);
     resetInputs();
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
     try {
-        m_notes = ContactStore(shell::database()).history(g.gCurrentUserID, g.gCurrentContactID);
+        m_notes = ContactStore(core::database()).history(g.gCurrentUserID, g.gCurrentContactID);
     } catch (const db::DbError& e) {
         m_notes.clear();
         showDbError(e, QStringLiteral("Error loading contact history data!"));
         m_loading = false;
         return;
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f3f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f3f"), 0, 0);
     if (m_notes.empty()) {
         m_loading = false;
         return;
@@ -140,10 +140,10 @@ void ContactHistory::SubLoadHistory()
         return n.ContactHistoryID == g.gCurrentHistoryID;
     });
     if (ownNote) {
-        shell::SubSelectGridRow(*m_grid, 0, g.gCurrentHistoryID, 1, 1, true, false);
+        core::SubSelectGridRow(*m_grid, 0, g.gCurrentHistoryID, 1, 1, true, false);
         SubGetRecord(g.gCurrentHistoryID);
     } else {
-        shell::SubSelectGridRow(*m_grid, 0, 0, 1, 1, false, false);
+        core::SubSelectGridRow(*m_grid, 0, 0, 1, 1, false, false);
         SubGetRecord(m_notes.front().ContactHistoryID);
     }
     m_loading = false;
@@ -157,7 +157,7 @@ void ContactHistory::SubGetRecord(qint64 historyID)
     });
     if (found == m_notes.end()) {
         m_shownID = 0;
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f3f"), 0, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f3f"), 0, 0);
         msgBox(QStringLiteral("Error binding history record!"), vbOKOnly + vbExclamation,
                QStringLiteral("Data access error"));
         return;
@@ -168,20 +168,20 @@ void ContactHistory::SubGetRecord(qint64 historyID)
     m_memo->moveCursor(QTextCursor::End);
     // Save and Delete act on the note shown, and only then.
     m_shownID = historyID;
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t3t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t3t"), 0, 0);
 }
 
 void ContactHistory::Grid_SelChange()
 {
     if (m_loading || m_grid->row() < 0 || m_grid->rows() < 1)
         return;
-    shell::app().gCurrentHistoryID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
-    SubGetRecord(shell::app().gCurrentHistoryID);
+    core::app().gCurrentHistoryID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
+    SubGetRecord(core::app().gCurrentHistoryID);
 }
 
 void ContactHistory::SubAddHistoryRecord(const QString& dateText, const QString& memo)
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     resetInputs();
     QDate date = m_datePick->date();
     if (!dateText.isEmpty()) {
@@ -192,7 +192,7 @@ void ContactHistory::SubAddHistoryRecord(const QString& dateText, const QString&
     try {
         if (!date.isValid())
             throw db::DbError(13, QStringLiteral("Type mismatch"));
-        id = ContactStore(shell::database())
+        id = ContactStore(core::database())
                  .addNote(g.gCurrentUserID, g.gCurrentContactID, date,
                           memo.isEmpty() ? std::nullopt : std::optional<QString>(memo));
     } catch (const db::DbError& e) {
@@ -210,11 +210,11 @@ void ContactHistory::SubAddHistoryRecord(const QString& dateText, const QString&
 
 void ContactHistory::SubSaveHistoryRecord()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     if (m_shownID == 0)
         return;
     try {
-        if (!ContactStore(shell::database())
+        if (!ContactStore(core::database())
                  .saveNote(g.gCurrentUserID, m_shownID, m_datePick->date(),
                            m_memo->toPlainText())) {
             bindErrorBox();
@@ -231,14 +231,14 @@ void ContactHistory::SubSaveHistoryRecord()
 
 void ContactHistory::deleteNote()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     if (m_shownID == 0 || m_grid->row() < 0)
         return;
     if (msgBox(QStringLiteral("Delete ") + m_grid->textMatrix(m_grid->row(), 1),
                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete")) != vbYes)
         return;
     try {
-        if (!ContactStore(shell::database()).deleteNote(g.gCurrentUserID, m_shownID)) {
+        if (!ContactStore(core::database()).deleteNote(g.gCurrentUserID, m_shownID)) {
             bindErrorBox();
             return;
         }
@@ -254,19 +254,19 @@ void ContactHistory::deleteNote()
 void ContactHistory::afterChange()
 {
     // In the tall layout the list shows beside this window.
-    if (!shell::app().gStretch)
+    if (!core::app().gStretch)
         return;
-    if (auto* list = qobject_cast<Contacts*>(shell::loadChild(QStringLiteral("Contacts"))))
+    if (auto* list = qobject_cast<Contacts*>(core::loadChild(QStringLiteral("Contacts"))))
         list->SubLoadList();
 }
 
 void ContactHistory::openRecord(bool business)
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("ContactRecP")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("ContactRecP")), false, true);
     // The manager has unloaded this window: only the record window is used
     // from here on.
     if (auto* record =
-            qobject_cast<ContactRecP*>(shell::findChildWindow(QStringLiteral("ContactRecP")))) {
+            qobject_cast<ContactRecP*>(core::findChildWindow(QStringLiteral("ContactRecP")))) {
         if (business)
             record->SubShowBusiness();
         else

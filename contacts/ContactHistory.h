@@ -1,8 +1,8 @@
 #pragma once
 
 #include "contacts/ContactStore.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/ContactHistoryEntry.h"
+#include "core/ChildWindow.h"
+#include "core/ContactHistoryEntry.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace zarno::contacts {
 
 // The dated notes of one contact. Every change copies the latest note date
 // into the contact's last contact date, in the same transaction.
-class ContactHistory : public shell::ChildWindow, public shell::ContactHistoryEntry {
+class ContactHistory : public core::ChildWindow, public core::ContactHistoryEntry {
     Q_OBJECT
 public:
     explicit ContactHistory(QWidget* parent = nullptr);

@@ -2,6 +2,11 @@
 
 #include "contacts/ContactRules.h"
 #include "contacts/Contacts.h"
+#include "core/ContactHistoryEntry.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/DesktopUrl.h"
 #include "platform/Dialogs.h"
@@ -9,11 +14,6 @@
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ContactHistoryEntry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -319,7 +319,7 @@ void ContactRecP::fillBoxes(const Contact& contact)
 Contact ContactRecP::contactFromBoxes() const
 {
     Contact contact;
-    contact.ContactID = shell::app().gCurrentContactID;
+    contact.ContactID = core::app().gCurrentContactID;
     for (int i = 0; i < kContactTextCount; ++i)
         contact.texts[size_t(i)] = boxText(i);
     return contact;
@@ -327,23 +327,22 @@ Contact ContactRecP::contactFromBoxes() const
 
 void ContactRecP::SubLoadRecord()
 {
-    auto& g = shell::app();
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f5f"), 0, 0);
+    auto& g = core::app();
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f5f"), 0, 0);
     SubInputEnabled(false);
     std::optional<Contact> contact;
     try {
         if (g.gCurrentContactID != 0)
-            contact =
-                ContactStore(shell::database()).contact(g.gCurrentUserID, g.gCurrentContactID);
+            contact = ContactStore(core::database()).contact(g.gCurrentUserID, g.gCurrentContactID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading contact record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error loading contact record!"));
         return;
     }
     if (contact) {
         m_isNew = false;
         m_storedName = contact->name();
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t5t"), 0, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t5t"), 0, 0);
         SubInputEnabled(true);
         fillBoxes(*contact);
         return;
@@ -352,7 +351,7 @@ void ContactRecP::SubLoadRecord()
     m_isNew = true;
     m_storedName.clear();
     m_lastContactLabel->setText(QStringLiteral("Never contacted"));
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f5f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f5f"), 0, 0);
     SubInputEnabled(true);
     auto* name = static_cast<QLineEdit*>(m_boxes[0]);
     name->setText(QStringLiteral("New contact"));
@@ -371,13 +370,13 @@ void ContactRecP::Toolbar_ButtonClick(const QString& key)
     } else if (key == QLatin1String("Business")) {
         SubShowBusiness();
     } else if (key == QLatin1String("History")) {
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("ContactHistory")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("ContactHistory")), false, false);
     }
 }
 
 void ContactRecP::save()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     const Contact contact = contactFromBoxes();
     // The list shows no nameless contact: one saved so could not be reached
     // again.
@@ -387,15 +386,15 @@ void ContactRecP::save()
         return;
     }
     try {
-        ContactStore store(shell::database());
+        ContactStore store(core::database());
         if (m_isNew) {
             g.gCurrentContactID = store.insertContact(g.gCurrentUserID, contact);
         } else if (!store.updateContact(g.gCurrentUserID, contact)) {
             throw db::DbError(3021, QStringLiteral("No current record."));
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving contact record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving contact record!"));
         return;
     }
     SubLoadRecord();
@@ -404,25 +403,25 @@ void ContactRecP::save()
 
 void ContactRecP::reloadList()
 {
-    if (auto* list = qobject_cast<Contacts*>(shell::loadChild(QStringLiteral("Contacts"))))
+    if (auto* list = qobject_cast<Contacts*>(core::loadChild(QStringLiteral("Contacts"))))
         list->SubLoadList();
 }
 
 void ContactRecP::deleteContact()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     if (msgBox(QStringLiteral("Delete ") + m_storedName + QStringLiteral(" from contact list?"),
                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Delete contact")) != vbYes)
         return;
     try {
-        ContactStore(shell::database()).deleteContact(g.gCurrentUserID, g.gCurrentContactID);
+        ContactStore(core::database()).deleteContact(g.gCurrentUserID, g.gCurrentContactID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting contact record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting contact record!"));
     }
     reloadList();
     // Opening the list closes this window.
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Contacts")), false, false);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("Contacts")), false, false);
 }
 
 void ContactRecP::CButton_Click(int index)
@@ -447,8 +446,8 @@ void ContactRecP::dial(int index)
         const QString typed = boxText(button.box);
         SubDialNumber(MakeDialNumber(typed), calledParty);
         // Asked whatever came of the request.
-        shell::SubAskContactHistory(QStringLiteral("Phone call"),
-                                    phoneCallNote(typed, Clock::instance().now().time()));
+        core::SubAskContactHistory(QStringLiteral("Phone call"),
+                                   phoneCallNote(typed, Clock::instance().now().time()));
         return;
     }
 }
@@ -475,28 +474,28 @@ void ContactRecP::showMailMenu(int index)
     m_popMailMenu[0]->setEnabled(
         available && WindowRegistry::instance().hasFactory(QStringLiteral("SimpleMail")));
     m_popMailMenu[1]->setEnabled(available);
-    shell::app().gMailToAddress = address;
+    core::app().gMailToAddress = address;
     QPushButton* button = m_cButtons[size_t(index)];
     m_mailMenu->popup(button->mapToGlobal(QPoint(button->width(), 0)));
 }
 
 void ContactRecP::PopMailMenu_Click(int index)
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     if (index == 0) {
         if (WindowRegistry::instance().hasFactory(QStringLiteral("SimpleMail")))
-            shell::SubShowChildWindow(shell::loadChild(QStringLiteral("SimpleMail")), false, false);
+            core::SubShowChildWindow(core::loadChild(QStringLiteral("SimpleMail")), false, false);
         return;
     }
     if (index != 1)
         return;
     if (!openDesktopUrl(mailtoUrl(g.gMailToAddress))) {
-        shell::SubShowError(0, QStringLiteral("No mail program takes mailto: addresses."),
-                            QStringLiteral("Error launching mail application!"));
+        core::SubShowError(0, QStringLiteral("No mail program takes mailto: addresses."),
+                           QStringLiteral("Error launching mail application!"));
         return;
     }
-    shell::SubAskContactHistory(QStringLiteral("Email"),
-                                emailNote(g.gMailToAddress, Clock::instance().now().time()));
+    core::SubAskContactHistory(QStringLiteral("Email"),
+                               emailNote(g.gMailToAddress, Clock::instance().now().time()));
 }
 
 } // namespace zarno::contacts

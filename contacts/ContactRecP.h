@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contacts/ContactStore.h"
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ namespace zarno::contacts {
 // The record window of one contact: its name and last contact date, a
 // personal panel of two pages and a business panel of three, with dial and
 // mail buttons beside the numbers and addresses.
-class ContactRecP : public shell::ChildWindow {
+class ContactRecP : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit ContactRecP(QWidget* parent = nullptr);

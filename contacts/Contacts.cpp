@@ -2,15 +2,15 @@
 
 #include "contacts/ContactRules.h"
 #include "contacts/ContactStore.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -173,7 +173,7 @@ void Contacts::Toolbar_ButtonClick(const QString& key)
 
 void Contacts::Toolbar_ButtonMenuClick(const QString& key)
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     for (const SortEntry& entry : kSortEntries) {
         if (key == QLatin1String(entry.key))
             g.gContactSortOrder = QString::fromLatin1(entry.clause);
@@ -189,7 +189,7 @@ void Contacts::Toolbar_ButtonMenuClick(const QString& key)
 
 void Contacts::SubLoadList()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_grid->clearRows();
     m_grid->setRows(0);
     m_grid->setColWidthTwips(0, 0);
@@ -209,10 +209,10 @@ void Contacts::SubLoadList()
     query.showCompany = g.gShowCompany;
     std::vector<ContactListRow> rows;
     try {
-        rows = ContactStore(shell::database()).list(g.gCurrentUserID, query);
+        rows = ContactStore(core::database()).list(g.gCurrentUserID, query);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading contact list!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error loading contact list!"));
         Grid_SelChange();
         return;
     }
@@ -225,7 +225,7 @@ void Contacts::SubLoadList()
         if (QTableWidgetItem* item = m_grid->item(r, 2))
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    shell::SubSelectGridRow(*m_grid, 0, g.gCurrentContactID, 1, 2, true, false);
+    core::SubSelectGridRow(*m_grid, 0, g.gCurrentContactID, 1, 2, true, false);
     Grid_Scroll();
     Grid_SelChange();
 }
@@ -233,9 +233,9 @@ void Contacts::SubLoadList()
 void Contacts::Form_KeyDown(int key)
 {
     if (key == Qt::Key_Up) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         m_grid->setFocus();
     }
 }
@@ -244,22 +244,22 @@ void Contacts::Grid_DblClick()
 {
     if (m_grid->row() < 0 || m_grid->rows() < 1)
         return;
-    shell::app().gCurrentContactID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("ContactRecP")), false, true);
+    core::app().gCurrentContactID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("ContactRecP")), false, true);
 }
 
 void Contacts::Grid_MouseDown(Qt::MouseButton button)
 {
-    if (shell::app().gStretch && button == Qt::RightButton)
-        shell::SubShowChildWindow(this, false, false);
+    if (core::app().gStretch && button == Qt::RightButton)
+        core::SubShowChildWindow(this, false, false);
 }
 
 void Contacts::Grid_MouseMove(Qt::MouseButtons buttons, int rowUnderMouse)
 {
     if (m_grid->rows() >= 1 && (buttons & Qt::LeftButton) && rowUnderMouse >= 0)
         m_grid->setRow(rowUnderMouse);
-    if (shell::app().gStretch) {
-        if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::app().gStretch) {
+        if (core::MainFrame* frame = core::MainFrame::instance())
             frame->setStatusMessage(QStringLiteral("Right mouse click to close propery window"));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ namespace zarno::contacts {
 
 // The address book's list window: the user's contacts with the age of their
 // last contact, searched on one field, sorted and grouped by company.
-class Contacts : public shell::ChildWindow {
+class Contacts : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit Contacts(QWidget* parent = nullptr);

@@ -4,14 +4,14 @@
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactRecP.h"
 #include "contacts/Contacts.h"
+#include "core/DatabaseConnection.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
 
 namespace zarno::contacts {
 
 void registerSchema()
 {
-    shell::registerSchemaStep(6, QStringLiteral(":/sql/contacts/006_contacts.sql"));
+    core::registerSchemaStep(6, QStringLiteral(":/sql/contacts/006_contacts.sql"));
 }
 
 void registerWindows()

@@ -1,14 +1,14 @@
 #include "documents/DocumentsModule.h"
 
+#include "core/BrowserPanel.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/MenuCommands.h"
+#include "core/SecondWindow.h"
 #include "documents/WebPanel.h"
 #include "documents/WordPanel.h"
 #include "platform/HoldToDrag.h"
 #include "platform/WebView.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/SecondWindow.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,7 +17,7 @@ namespace zarno::documents {
 
 void registerSchema()
 {
-    shell::registerSchemaStep(8, QStringLiteral(":/sql/documents/008_documents.sql"));
+    core::registerSchemaStep(8, QStringLiteral(":/sql/documents/008_documents.sql"));
 }
 
 HoldToDrag& mainDragTimer()
@@ -29,7 +29,7 @@ HoldToDrag& mainDragTimer()
 WebPanel* webPanel()
 {
     static QPointer<QWidget> builtFor;
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (!frame)
         return nullptr;
     WebPanel* panel = WebPanel::instance();
@@ -47,7 +47,7 @@ WebPanel* webPanel()
 WordPanel* wordPanel()
 {
     static QPointer<QWidget> builtFor;
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (!frame)
         return nullptr;
     WordPanel* panel = WordPanel::instance();
@@ -75,11 +75,11 @@ bool panelShown()
 void registerModule()
 {
     registerSchema();
-    shell::registerMenuCommand(QStringLiteral("Web"), [] {
+    core::registerMenuCommand(QStringLiteral("Web"), [] {
         if (WebPanel* panel = webPanel())
             panel->openPanel();
     });
-    shell::setBrowserPanelCalls(shell::BrowserPanelCalls{
+    core::setBrowserPanelCalls(core::BrowserPanelCalls{
         panelShown,
         [](const QString& address) {
             if (WebPanel* panel = webPanel())
@@ -96,15 +96,15 @@ void registerModule()
             if (panelShown())
                 WebPanel::instance()->SubFormatBrowser();
         }});
-    shell::addLogoutHook([] {
+    core::addLogoutHook([] {
         if (WebPanel* panel = WebPanel::instance())
             panel->clearForLogout();
     });
-    shell::registerMenuCommand(QStringLiteral("Word"), [] {
+    core::registerMenuCommand(QStringLiteral("Word"), [] {
         if (WordPanel* panel = wordPanel())
             panel->openPanel();
     });
-    shell::addLogoutHook([] {
+    core::addLogoutHook([] {
         if (WordPanel* panel = WordPanel::instance())
             panel->clearForLogout();
     });

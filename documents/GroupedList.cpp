@@ -1,9 +1,9 @@
 #include "documents/GroupedList.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/SharedRoutines.h"
 #include "documents/WebRules.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -86,16 +86,16 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
 {
     clear();
     m_loading = true;
-    GroupedListStore store(shell::database(), m_tables);
+    GroupedListStore store(core::database(), m_tables);
     std::vector<PendingRow> rows;
 
     // The groups are read whole before any item query runs; a collapsed
     // group costs no query.
     const ReadResult<GroupRow> groups = store.groups(user);
     if (groups.failure == ReadResult<GroupRow>::Query)
-        shell::SubShowError(groups.number, groups.description, m_messages.groupsFailed);
+        core::SubShowError(groups.number, groups.description, m_messages.groupsFailed);
     else if (groups.failure == ReadResult<GroupRow>::Step)
-        shell::SubShowError(groups.number, groups.description, m_messages.groupNameFailed);
+        core::SubShowError(groups.number, groups.description, m_messages.groupNameFailed);
     if (groups.failure != ReadResult<GroupRow>::Query) {
         for (const GroupRow& group : groups.rows) {
             rows.push_back(PendingRow{&group, {}, false});
@@ -103,25 +103,25 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
                 continue;
             const ReadResult<ItemRow> items = store.items(user, group.id);
             if (items.failure == ReadResult<ItemRow>::Query) {
-                shell::SubShowError(items.number, items.description, m_messages.groupItemsFailed);
+                core::SubShowError(items.number, items.description, m_messages.groupItemsFailed);
                 continue;
             }
             for (const ItemRow& item : items.rows)
                 rows.push_back(PendingRow{nullptr, item, true});
             if (items.failure == ReadResult<ItemRow>::Step)
-                shell::SubShowError(items.number, items.description, m_messages.groupingFailed);
+                core::SubShowError(items.number, items.description, m_messages.groupingFailed);
         }
     }
 
     const ReadResult<ItemRow> ungrouped = store.items(user, 0);
     if (ungrouped.failure == ReadResult<ItemRow>::Query) {
-        shell::SubShowError(ungrouped.number, ungrouped.description, m_messages.ungroupedFailed);
+        core::SubShowError(ungrouped.number, ungrouped.description, m_messages.ungroupedFailed);
     } else {
         for (const ItemRow& item : ungrouped.rows)
             rows.push_back(PendingRow{nullptr, item, false});
         if (ungrouped.failure == ReadResult<ItemRow>::Step)
-            shell::SubShowError(ungrouped.number, ungrouped.description,
-                                m_messages.ungroupedStepFailed);
+            core::SubShowError(ungrouped.number, ungrouped.description,
+                               m_messages.ungroupedStepFailed);
     }
 
     // The trailing row comes with the others.
@@ -131,7 +131,7 @@ void GroupedList::load(qint64 user, qint64 reselectKey, const std::function<void
     m_grid->setTextMatrix(trailing, KeyCol, QStringLiteral("-1"));
 
     if (reselectKey > 0) {
-        shell::SubSelectGridRow(*m_grid, KeyCol, reselectKey, NameCol, NameCol, true, false);
+        core::SubSelectGridRow(*m_grid, KeyCol, reselectKey, NameCol, NameCol, true, false);
     } else {
         m_grid->setTopRow(0);
         m_grid->setRow(0);
@@ -179,16 +179,16 @@ bool GroupedList::collapseExpand(bool force, const std::function<void()>& reload
     const qint64 group = selectedGroup();
     if (group == 0)
         return false;
-    GroupedListStore store(shell::database(), m_tables);
+    GroupedListStore store(core::database(), m_tables);
     std::optional<QVariant> expanded;
     try {
         expanded = store.expanded(group);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), m_messages.toggleReadFailed);
+        core::SubShowError(e.number(), e.description(), m_messages.toggleReadFailed);
         return false;
     }
     if (!expanded) {
-        shell::SubShowError(5513, QStringLiteral("Data read error"), m_messages.toggleMissing);
+        core::SubShowError(5513, QStringLiteral("Data read error"), m_messages.toggleMissing);
         return false;
     }
     try {
@@ -198,10 +198,10 @@ bool GroupedList::collapseExpand(bool force, const std::function<void()>& reload
         else if (!expanded->isNull())
             store.setExpanded(group, !isTrue(*expanded));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), m_messages.toggleUpdateFailed);
+        core::SubShowError(e.number(), e.description(), m_messages.toggleUpdateFailed);
     }
     reload();
-    shell::SubSelectGridRow(*m_grid, GroupKeyCol, group, NameCol, NameCol, false, true);
+    core::SubSelectGridRow(*m_grid, GroupKeyCol, group, NameCol, NameCol, false, true);
     return true;
 }
 
@@ -256,12 +256,12 @@ void GroupedList::storeGroupName(int row, const QString& typed)
 {
     m_grid->setTextMatrix(row, NameCol, typed.trimmed());
     const qint64 group = qint64(std::llround(cellNumber(m_grid->textMatrix(row, GroupKeyCol))));
-    GroupedListStore store(shell::database(), m_tables);
+    GroupedListStore store(core::database(), m_tables);
     bool exists = false;
     try {
         exists = store.groupExists(group);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), m_messages.groupRenameReadFailed);
+        core::SubShowError(e.number(), e.description(), m_messages.groupRenameReadFailed);
         return;
     }
     if (!exists)
@@ -269,7 +269,7 @@ void GroupedList::storeGroupName(int row, const QString& typed)
     try {
         store.renameGroup(group, typed.trimmed());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), m_messages.groupRenameFailed);
+        core::SubShowError(e.number(), e.description(), m_messages.groupRenameFailed);
     }
 }
 

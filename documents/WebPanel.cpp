@@ -1,5 +1,12 @@
 #include "documents/WebPanel.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SecondWindow.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "documents/PanelParts.h"
 #include "documents/WebRules.h"
 #include "documents/WebStore.h"
@@ -10,13 +17,6 @@
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WebView.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SecondWindow.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -43,7 +43,7 @@ constexpr int kToolFrameWidthTwips = 4200;
 
 QLabel* statusPanel(const QString& key)
 {
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (!frame)
         return nullptr;
     auto* window = qobject_cast<QMainWindow*>(frame->widget());
@@ -52,7 +52,7 @@ QLabel* statusPanel(const QString& key)
 
 void setMessage(const QString& text)
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(text);
 }
 
@@ -200,7 +200,7 @@ bool WebPanel::eventFilter(QObject* watched, QEvent* event)
 
 void WebPanel::useProfileOfCurrentUser()
 {
-    const qint64 user = shell::app().gCurrentUserID;
+    const qint64 user = core::app().gCurrentUserID;
     const QString folder =
         user > 0 ? DataFolder::filePath(QStringLiteral("web/%1").arg(user)) : QString();
     if (m_web->profileFolder() != folder)
@@ -209,17 +209,17 @@ void WebPanel::useProfileOfCurrentUser()
 
 void WebPanel::openPanel()
 {
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     QWidget* area = parentWidget();
     if (!frame || !area || area->isVisible())
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     QWidget* wordPanel = frame->widget()->findChild<QWidget*>(QStringLiteral("WordPanel"));
     if (wordPanel && wordPanel->isVisible())
         wordPanel->hide();
     else
-        shell::SubEnter2ndWindow();
-    shell::SubPlaceMainWindow();
+        core::SubEnter2ndWindow();
+    core::SubPlaceMainWindow();
     useProfileOfCurrentUser();
     m_web->show();
     area->show();
@@ -264,7 +264,7 @@ void WebPanel::CmbURL_KeyPress(int keyAscii)
 
 void WebPanel::CmbURL_DropDown()
 {
-    const qint64 user = shell::app().gCurrentUserID;
+    const qint64 user = core::app().gCurrentUserID;
     if (user == 0)
         return;
     const QString kept = m_cmbUrl->currentText();
@@ -279,10 +279,10 @@ void WebPanel::CmbURL_DropDown()
         m_cmbUrl->addItem(root);
     }
     try {
-        m_cmbUrl->addItems(WebStore(shell::database()).history(user));
+        m_cmbUrl->addItems(WebStore(core::database()).history(user));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing URL history!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing URL history!"));
     }
     m_cmbUrl->setEditText(kept);
 }
@@ -317,7 +317,7 @@ void WebPanel::Web_StatusTextChange(const QString& text)
 
 void WebPanel::SubSaveURL()
 {
-    const qint64 user = shell::app().gCurrentUserID;
+    const qint64 user = core::app().gCurrentUserID;
     const QString address = m_cmbUrl->currentText();
     if (user == 0 || address.trimmed().isEmpty())
         return;
@@ -325,20 +325,20 @@ void WebPanel::SubSaveURL()
     if (root.isEmpty())
         return;
     try {
-        WebStore(shell::database()).saveRoot(user, root);
+        WebStore(core::database()).saveRoot(user, root);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving URL to history!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving URL to history!"));
     }
 }
 
 void WebPanel::SubClearHistory()
 {
     try {
-        WebStore(shell::database()).clearHistory(shell::app().gCurrentUserID);
+        WebStore(core::database()).clearHistory(core::app().gCurrentUserID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting browser history!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting browser history!"));
     }
     const QString kept = m_cmbUrl->currentText();
     m_cmbUrl->clear();
@@ -365,13 +365,13 @@ void WebPanel::showList(bool shown)
 
 void WebPanel::SubFormatBrowser()
 {
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (frame && frame->widget()->isMinimized())
         return;
     QWidget* area = parentWidget();
     if (frame && area) {
-        int calendarHeight = shell::layout::kPlainListHeight;
-        if (shell::ChildWindow* calendar = shell::findChildWindow(QStringLiteral("Calendar")))
+        int calendarHeight = core::layout::kPlainListHeight;
+        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar")))
             calendarHeight = calendar->geometryTwips().height();
         const int panelHeight = std::max(ty(120) + kAddressRowTwips,
                                          frame->frameRectTwips().height() - calendarHeight - 740);

@@ -3,15 +3,15 @@
 
 #include "documents/WebPanel.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "documents/WebRules.h"
 #include "documents/WebStore.h"
 #include "platform/Dialogs.h"
 #include "platform/HoldToDrag.h"
 #include "platform/WebView.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -24,12 +24,12 @@ const QString kPlaceholderGroup = QStringLiteral("<Untitled group>");
 
 qint64 user()
 {
-    return shell::app().gCurrentUserID;
+    return core::app().gCurrentUserID;
 }
 
 GroupedListStore linkStore()
 {
-    return GroupedListStore(shell::database(), webTables());
+    return GroupedListStore(core::database(), webTables());
 }
 
 } // namespace
@@ -131,7 +131,7 @@ void WebPanel::FavGrid_MouseUp()
 
 void WebPanel::FavGrid_MouseMove()
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(QStringLiteral(
             "Drag Web address to different group by holding down the left mouse key"));
 }
@@ -155,19 +155,19 @@ void WebPanel::FavGrid_DragDrop(int row)
     try {
         found = linkStore().setItemGroup(m_webDragId, WebGroup());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error while re-assigning Web address!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error while re-assigning Web address!"));
         return;
     }
     if (!found) {
-        shell::SubShowError(5522, QStringLiteral("Record locating error"),
-                            QStringLiteral("Error can't find Web address record!"));
+        core::SubShowError(5522, QStringLiteral("Record locating error"),
+                           QStringLiteral("Error can't find Web address record!"));
         return;
     }
     SubLoadWebList();
     selectQuietly([this] {
-        shell::SubSelectGridRow(*m_favGrid, GroupedList::KeyCol, m_webDragId, GroupedList::NameCol,
-                                GroupedList::NameCol, false, true);
+        core::SubSelectGridRow(*m_favGrid, GroupedList::KeyCol, m_webDragId, GroupedList::NameCol,
+                               GroupedList::NameCol, false, true);
     });
     FavGrid_SelChange();
 }
@@ -177,7 +177,7 @@ void WebPanel::SubAddWeb()
     SubCollapsURLGroup(true);
     const QString address = m_cmbUrl->currentText();
     if (address.trimmed().isEmpty()) {
-        shell::SubShowError(
+        core::SubShowError(
             5503, QStringLiteral("Missing URL"),
             QStringLiteral("Can't process the selected site because the web address is missing!"));
         return;
@@ -185,18 +185,18 @@ void WebPanel::SubAddWeb()
     const QString title = m_web->locationName();
     qint64 id = 0;
     try {
-        id = WebStore(shell::database())
+        id = WebStore(core::database())
                  .addWeb(user(), title.isEmpty() ? address : title, address, WebGroup());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error creating new Web address"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error creating new Web address"));
         return;
     }
     showList(true);
     SubLoadWebList();
     selectQuietly([&] {
-        shell::SubSelectGridRow(*m_favGrid, GroupedList::KeyCol, id, GroupedList::NameCol,
-                                GroupedList::NameCol, true, false);
+        core::SubSelectGridRow(*m_favGrid, GroupedList::KeyCol, id, GroupedList::NameCol,
+                               GroupedList::NameCol, true, false);
     });
     FavGrid_SelChange();
     m_favGrid->setFocus();
@@ -209,15 +209,15 @@ void WebPanel::SubNewWebGroup()
     try {
         id = linkStore().addGroup(user(), kPlaceholderGroup);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error creating new Web group"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error creating new Web group"));
         return;
     }
     showList(true);
     SubLoadWebList();
     selectQuietly([&] {
-        shell::SubSelectGridRow(*m_favGrid, GroupedList::GroupKeyCol, id, GroupedList::NameCol,
-                                GroupedList::NameCol, true, false);
+        core::SubSelectGridRow(*m_favGrid, GroupedList::GroupKeyCol, id, GroupedList::NameCol,
+                               GroupedList::NameCol, true, false);
     });
     FavGrid_SelChange();
     SubShowURLEdit();
@@ -239,11 +239,11 @@ void WebPanel::TxtWeb_KeyPress(int keyAscii)
             if (linkStore().renameItem(m_links->rowKey(row), typed.trimmed()))
                 m_links->setItemName(row, typed);
             else
-                shell::SubShowError(5533, QStringLiteral("Data location error"),
-                                    QStringLiteral("Error locating Web address information!"));
+                core::SubShowError(5533, QStringLiteral("Data location error"),
+                                   QStringLiteral("Error locating Web address information!"));
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error saving Web address!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error saving Web address!"));
         }
     } else if (row >= 0) {
         m_links->storeGroupName(row, typed);
@@ -283,13 +283,13 @@ void WebPanel::deleteLink(int row)
     const qint64 id = m_links->rowKey(row);
     try {
         if (!linkStore().deleteItem(id)) {
-            shell::SubShowError(5530, QStringLiteral("Data search error"),
-                                QStringLiteral("Error, could not locate Web data!"));
+            core::SubShowError(5530, QStringLiteral("Data search error"),
+                               QStringLiteral("Error, could not locate Web data!"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting Web address!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting Web address!"));
         return;
     }
     if (m_currentWebId == id)
@@ -307,12 +307,12 @@ void WebPanel::deleteGroup(int row)
     GroupedListStore store = linkStore();
     try {
         if (!store.groupExists(group)) {
-            shell::SubShowError(0, QString(), QStringLiteral("Error accessing Web address data!"));
+            core::SubShowError(0, QString(), QStringLiteral("Error accessing Web address data!"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error locating Web group!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating Web group!"));
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
@@ -327,8 +327,8 @@ void WebPanel::deleteGroup(int row)
     try {
         store.deleteGroup(group);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting Web group!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting Web group!"));
     }
     SubLoadWebList();
     FavGrid_SelChange();

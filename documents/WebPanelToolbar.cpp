@@ -3,13 +3,13 @@
 
 #include "documents/WebPanel.h"
 
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "documents/WebRules.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/WebView.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -76,7 +76,7 @@ void WebPanel::WebToolbar_ButtonClick(int button)
             showList(true);
         }
     } else if (key == QLatin1String("Close"))
-        shell::SubEnd2ndWindow();
+        core::SubEnd2ndWindow();
 }
 
 void WebPanel::WebToolbar_ButtonDropDown(int /*button*/)
@@ -86,7 +86,7 @@ void WebPanel::WebToolbar_ButtonDropDown(int /*button*/)
     const QString groupCell =
         row >= 0 ? m_favGrid->textMatrix(row, GroupedList::GroupKeyCol) : QString();
     for (const QString& step : favoritesMenuSteps(keyCell, groupCell, m_web->locationUrl()))
-        shell::SubSetToolbarButtons(*m_webToolbar, step, 7, 0);
+        core::SubSetToolbarButtons(*m_webToolbar, step, 7, 0);
 }
 
 void WebPanel::WebToolbar_ButtonMenuClick(int /*button*/, QAction* entry)

@@ -3,6 +3,13 @@
 
 #include "documents/WordPanel.h"
 
+#include "core/BrowserPanel.h"
+#include "core/ChildWindow.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SecondWindow.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "documents/DocumentRules.h"
 #include "documents/PanelParts.h"
 #include "documents/RichEdit.h"
@@ -11,13 +18,6 @@
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SecondWindow.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -309,7 +309,7 @@ void WordPanel::connectHandlers()
             [this](QWidget*) { followMailWindow(); });
     installMailPanelCalls();
     followMailWindow();
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->widget()->installEventFilter(this);
 }
 
@@ -321,10 +321,10 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         Grid_GotFocus();
     else if (watched == m_cmbFonts && event->type() == QEvent::KeyPress)
         return true; // nothing can be typed into the font box
-    else if (shell::MainFrame::instance() && watched == shell::MainFrame::instance()->widget()) {
+    else if (core::MainFrame::instance() && watched == core::MainFrame::instance()->widget()) {
         QWidget* area = parentWidget();
         if (event->type() == QEvent::Resize && area && area->isVisible() &&
-            !shell::browserPanelShown())
+            !core::browserPanelShown())
             SubFormatRTF();
         else if (event->type() == QEvent::Close && !programEnding()) {
             // The changes the user wanted saved were not: the window stays.
@@ -343,13 +343,13 @@ void WordPanel::resizeEvent(QResizeEvent* event)
 
 void WordPanel::SubFormatRTF()
 {
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (frame && frame->widget()->isMinimized())
         return;
     QWidget* area = parentWidget();
     if (frame && area) {
-        int calendarHeight = shell::layout::kPlainListHeight;
-        if (shell::ChildWindow* calendar = shell::findChildWindow(QStringLiteral("Calendar")))
+        int calendarHeight = core::layout::kPlainListHeight;
+        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar")))
             calendarHeight = calendar->geometryTwips().height();
         const int panelHeight = std::max(kEditorTopTwips + ty(120),
                                          frame->frameRectTwips().height() - calendarHeight - 740);
@@ -403,8 +403,8 @@ void WordPanel::showList(bool shown)
 
 void WordPanel::openPanel()
 {
-    shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f"), 0, 0);
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f"), 0, 0);
+    core::MainFrame* frame = core::MainFrame::instance();
     QWidget* area = parentWidget();
     if (!frame || !area || area->isVisible())
         return;
@@ -412,13 +412,13 @@ void WordPanel::openPanel()
     if (browserPanel && browserPanel->isVisible())
         browserPanel->hide();
     else
-        shell::SubEnter2ndWindow();
-    shell::SubPlaceMainWindow();
+        core::SubEnter2ndWindow();
+    core::SubPlaceMainWindow();
     SubFormatRTF();
     area->show();
     QCoreApplication::processEvents();
     m_rtf->setFocus();
-    shell::app().gMain2ndMode = false;
+    core::app().gMain2ndMode = false;
 }
 
 void WordPanel::CloseFileViewToolbar_ButtonClick()
@@ -444,7 +444,7 @@ void WordPanel::RTFToolbar_ButtonClick(int button)
     } else if (key == QLatin1String("Mail")) {
         SubMailDocument();
     } else if (key == QLatin1String("Close")) {
-        shell::SubEnd2ndWindow();
+        core::SubEnd2ndWindow();
     } else if (key == QLatin1String("Save")) {
         switch (saveTarget(m_docSource, m_loadedMemo)) {
         case SaveTarget::DatabaseRow:
@@ -517,27 +517,27 @@ void WordPanel::RTFToolbar_ButtonDropDown(int button)
 {
     if (m_rtfToolbar->buttonKey(button) != QLatin1String("New"))
         return;
-    shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("5f"), 2, 0);
+    core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("5f"), 2, 0);
     const int row = m_grid->row();
     if (m_grid->rows() > 0 && row >= 0 && m_docs->rowKind(row) == GroupedList::RowKind::Group)
-        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("5t"), 2, 0);
+        core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("5t"), 2, 0);
 }
 
 void WordPanel::setDocumentActions()
 {
     if (m_mailMode) {
         // A mail message is not a document to act on.
-        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
+        core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
         return;
     }
     const int row = m_grid->row();
     const bool documentRow =
         m_grid->rows() > 0 && row >= 0 && m_docs->rowKind(row) == GroupedList::RowKind::Item;
     const bool on = documentActionsEnabled(m_docSource, m_loadedMemo, documentRow);
-    shell::SubSetToolbarButtons(*m_rtfToolbar, on ? QStringLiteral("3t6t") : QStringLiteral("3f6f"),
-                                0, 0);
+    core::SubSetToolbarButtons(*m_rtfToolbar, on ? QStringLiteral("3t6t") : QStringLiteral("3f6f"),
+                               0, 0);
     // Mailing needs the mail subsystem's composer and encoder.
-    shell::SubSetToolbarButtons(
+    core::SubSetToolbarButtons(
         *m_rtfToolbar, on && mailAvailable() ? QStringLiteral("5t") : QStringLiteral("5f"), 0, 0);
 }
 

@@ -3,6 +3,10 @@
 
 #include "documents/WordPanel.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentRules.h"
 #include "documents/DocumentStore.h"
@@ -13,10 +17,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/HoldToDrag.h"
 #include "platform/Toolbar.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,17 +33,17 @@ constexpr int kFileAccessError = 75;
 
 qint64 user()
 {
-    return shell::app().gCurrentUserID;
+    return core::app().gCurrentUserID;
 }
 
 DocumentStore documentStore()
 {
-    return DocumentStore(shell::database());
+    return DocumentStore(core::database());
 }
 
 GroupedListStore listStore()
 {
-    return GroupedListStore(shell::database(), documentTables());
+    return GroupedListStore(core::database(), documentTables());
 }
 
 int questionNoDefault()
@@ -85,20 +85,20 @@ void WordPanel::SubLoadDocument()
     try {
         text = documentStore().document(key, user());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error opening selected document!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error opening selected document!"));
         return;
     }
     if (!text) {
-        shell::SubShowError(5513, QStringLiteral("Data read error"),
-                            QStringLiteral("Error opening selected document!"));
+        core::SubShowError(5513, QStringLiteral("Data read error"),
+                           QStringLiteral("Error opening selected document!"));
         return;
     }
     m_rtf->setReadOnly(false);
     const QSignalBlocker blocker(m_rtf);
     if (!m_rtf->setRichText(text->toUtf8())) {
-        shell::SubShowError(kFileAccessError, QStringLiteral("File access error"),
-                            QStringLiteral("Error opening selected document!"));
+        core::SubShowError(kFileAccessError, QStringLiteral("File access error"),
+                           QStringLiteral("Error opening selected document!"));
         return;
     }
     m_currentMemoId = key;
@@ -126,10 +126,10 @@ bool WordPanel::SubSaveMemoNVX()
         saved = documentStore().save(memo, user(), subject,
                                      QString::fromUtf8(m_rtf->richText()), Clock::instance().now());
         if (!saved)
-            shell::SubShowError(5522, QStringLiteral("Record locating error"),
-                                QStringLiteral("Error saving document!"));
+            core::SubShowError(5522, QStringLiteral("Record locating error"),
+                               QStringLiteral("Error saving document!"));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error saving document!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error saving document!"));
     }
     if (saved)
         m_docChanged = false;
@@ -152,8 +152,8 @@ void WordPanel::SubLoadDocFile()
     const FileReadResult result = readDocumentFile(choice->path, *m_rtf->document());
     if (result != FileReadResult::Ok) {
         m_rtf->setReadOnly(m_docSource == int(DocSourceKind::Database) && m_loadedMemo <= 0);
-        shell::SubShowError(kFileAccessError, QStringLiteral("File access error"),
-                            QStringLiteral("Error, not able to read file format!"));
+        core::SubShowError(kFileAccessError, QStringLiteral("File access error"),
+                           QStringLiteral("Error, not able to read file format!"));
         return;
     }
     m_externalFilePath = choice->path;
@@ -181,7 +181,7 @@ bool WordPanel::SubSaveMemoExternal()
         return false;
     QString error;
     if (!writeDocumentFile(path, *m_rtf->document(), filter == SaveFilter::RichText, &error)) {
-        shell::SubShowError(kFileAccessError, error, QStringLiteral("Error saving document!"));
+        core::SubShowError(kFileAccessError, error, QStringLiteral("Error saving document!"));
         return false;
     }
     m_externalFilePath = path;
@@ -197,7 +197,7 @@ void WordPanel::SubDeleteExternalMemo()
                             + QStringLiteral(" to the trash?"),
                         questionNoDefault(), QStringLiteral("Delete document")) != dialogs::vbYes)
         return;
-    shell::ShellDeleteFile(m_externalFilePath, 1);
+    core::ShellDeleteFile(m_externalFilePath, 1);
 }
 
 int WordPanel::SubCheckMemoChange(bool* proceed)
@@ -312,7 +312,7 @@ void WordPanel::Grid_SelChange()
     m_docs->placeMarker();
     if (m_drag.dragging())
         return;
-    shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
+    core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
     const GroupedList::RowKind kind =
         row >= 0 ? m_docs->rowKind(row) : GroupedList::RowKind::Trailing;
     if (row >= 0 && kind == GroupedList::RowKind::Item) {
@@ -327,7 +327,7 @@ void WordPanel::Grid_SelChange()
     }
     m_lastRow = row;
     if (row >= 0 && kind != GroupedList::RowKind::Trailing)
-        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("4t"), 0, 0);
+        core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("4t"), 0, 0);
     setDocumentActions();
 }
 
@@ -388,7 +388,7 @@ void WordPanel::Grid_MouseUp()
 
 void WordPanel::Grid_MouseMove()
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(
             QStringLiteral("Drag document to different group by holding down the left mouse key"));
 }
@@ -412,19 +412,19 @@ void WordPanel::Grid_DragDrop(int row)
     try {
         found = documentStore().setGroup(m_docDragId, user(), DocumentGroup());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error while assigning new group to document!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error while assigning new group to document!"));
         return;
     }
     if (!found) {
-        shell::SubShowError(5522, QStringLiteral("Record locating error"),
-                            QStringLiteral("Error while assigning new group to document!"));
+        core::SubShowError(5522, QStringLiteral("Record locating error"),
+                           QStringLiteral("Error while assigning new group to document!"));
         return;
     }
     SubLoadDocList();
     selectQuietly([this] {
-        shell::SubSelectGridRow(*m_grid, GroupedList::KeyCol, m_docDragId, GroupedList::NameCol,
-                                GroupedList::NameCol, false, true);
+        core::SubSelectGridRow(*m_grid, GroupedList::KeyCol, m_docDragId, GroupedList::NameCol,
+                               GroupedList::NameCol, false, true);
     });
     Grid_SelChange();
 }
@@ -438,16 +438,16 @@ void WordPanel::SubAddMemoNVX()
     try {
         id = documentStore().add(user(), DocumentGroup(), Clock::instance().now());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error creating new document"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error creating new document"));
         return;
     }
     showList(true);
     m_currentMemoId = id;
     SubLoadDocList();
     selectQuietly([&] {
-        shell::SubSelectGridRow(*m_grid, GroupedList::KeyCol, id, GroupedList::NameCol,
-                                GroupedList::NameCol, true, false);
+        core::SubSelectGridRow(*m_grid, GroupedList::KeyCol, id, GroupedList::NameCol,
+                               GroupedList::NameCol, true, false);
     });
     Grid_SelChange();
     m_grid->setFocus();
@@ -460,16 +460,16 @@ void WordPanel::SubAddNewGroup()
     try {
         id = listStore().addGroup(user(), kPlaceholderGroup);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error creating new document group"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error creating new document group"));
         return;
     }
     m_docSource = int(DocSourceKind::Database);
     showList(true);
     SubLoadDocList();
     selectQuietly([&] {
-        shell::SubSelectGridRow(*m_grid, GroupedList::GroupKeyCol, id, GroupedList::NameCol,
-                                GroupedList::NameCol, true, false);
+        core::SubSelectGridRow(*m_grid, GroupedList::GroupKeyCol, id, GroupedList::NameCol,
+                               GroupedList::NameCol, true, false);
     });
     Grid_SelChange();
     SubShowSubjEdit();
@@ -494,8 +494,8 @@ void WordPanel::TxtDocSubj_KeyPress(int keyAscii)
             try {
                 listStore().renameItem(m_docs->rowKey(row), typed.trimmed());
             } catch (const db::DbError& e) {
-                shell::SubShowError(e.number(), e.description(),
-                                    QStringLiteral("Error saving document!"));
+                core::SubShowError(e.number(), e.description(),
+                                   QStringLiteral("Error saving document!"));
             }
         }
     } else if (row >= 0) {
@@ -535,11 +535,11 @@ void WordPanel::deleteDocument(int row)
     const qint64 id = m_docs->rowKey(row);
     try {
         if (!documentStore().remove(id, user())) {
-            shell::SubShowError(0, QString(), QStringLiteral("Error deleting document!"));
+            core::SubShowError(0, QString(), QStringLiteral("Error deleting document!"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting document!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting document!"));
         return;
     }
     if (m_currentMemoId == id)
@@ -564,13 +564,13 @@ void WordPanel::deleteGroup(int row)
     GroupedListStore store = listStore();
     try {
         if (!store.groupExists(group)) {
-            shell::SubShowError(0, QString(),
-                                QStringLiteral("Error accessing document group data!"));
+            core::SubShowError(0, QString(),
+                               QStringLiteral("Error accessing document group data!"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing document group data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing document group data!"));
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
@@ -584,8 +584,8 @@ void WordPanel::deleteGroup(int row)
     try {
         store.deleteGroup(group);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting document group!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting document group!"));
     }
     SubLoadDocList();
 }

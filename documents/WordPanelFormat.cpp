@@ -3,10 +3,10 @@
 
 #include "documents/WordPanel.h"
 
+#include "core/SharedRoutines.h"
 #include "documents/RichEdit.h"
 #include "platform/FileDialogs.h"
 #include "platform/RichTextPrint.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -292,8 +292,8 @@ void WordPanel::SubPrintRTF(RichEdit* target)
     target->setRichText(m_rtf->richText());
     SetRTFTargetDevice(*target->document(), printer, kMargin, kMargin);
     if (!SubPrintRTFPages(*target->document(), printer, kMargin, kMargin, kMargin, kMargin))
-        shell::SubShowError(0, QStringLiteral("Printer error"),
-                            QStringLiteral("Error printing document!"));
+        core::SubShowError(0, QStringLiteral("Printer error"),
+                           QStringLiteral("Error printing document!"));
     // The printer goes with this call: the box must not measure with it
     // again.
     target->document()->documentLayout()->setPaintDevice(nullptr);

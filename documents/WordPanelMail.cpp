@@ -1,6 +1,11 @@
 // The document panel and mail: sending the document as an attachment of a
 // quick mail, and showing the mail window's current message in the panel.
 
+#include "core/ChildWindow.h"
+#include "core/MailPanel.h"
+#include "core/QuickMailEntry.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentRules.h"
 #include "documents/RichEdit.h"
@@ -9,11 +14,6 @@
 #include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/MailPanel.h"
-#include "shell/core/QuickMailEntry.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +31,9 @@ const QString kDocumentFile = QStringLiteral("QVRTF___.RTF");
 
 constexpr int kEncodingError = 5544;
 
-shell::MailViewerEntry* mailViewer()
+core::MailViewerEntry* mailViewer()
 {
-    return dynamic_cast<shell::MailViewerEntry*>(WindowRegistry::instance().find(kMailWindow));
+    return dynamic_cast<core::MailViewerEntry*>(WindowRegistry::instance().find(kMailWindow));
 }
 
 // The address of the contact window's shown e-mail box, when it has one.
@@ -66,7 +66,7 @@ bool WordPanel::mailAvailable() const
 
 void WordPanel::installMailPanelCalls()
 {
-    shell::MailPanelCalls calls;
+    core::MailPanelCalls calls;
     calls.showingMail = [] {
         WordPanel* panel = WordPanel::instance();
         return panel && panel->isVisible() && panel->m_mailMode;
@@ -79,7 +79,7 @@ void WordPanel::installMailPanelCalls()
         if (WordPanel* panel = WordPanel::instance())
             panel->showMailHtml(html);
     };
-    shell::setMailPanelCalls(std::move(calls));
+    core::setMailPanelCalls(std::move(calls));
 }
 
 QString WordPanel::askRecipient() const
@@ -110,14 +110,14 @@ void WordPanel::SubMailDocument()
     }
     const QString address = askRecipient();
 
-    shell::SubShowChildWindow(shell::loadChild(kComposer), false, false);
-    auto* composer = dynamic_cast<shell::QuickMailEntry*>(shell::findChildWindow(kComposer));
+    core::SubShowChildWindow(core::loadChild(kComposer), false, false);
+    auto* composer = dynamic_cast<core::QuickMailEntry*>(core::findChildWindow(kComposer));
     if (!composer)
         return;
     composer->setRecipient(address);
 
-    shell::SubCheckTmpMailFolder();
-    const QString documentFile = QDir(shell::tmpMailFolder()).filePath(kDocumentFile);
+    core::SubCheckTmpMailFolder();
+    const QString documentFile = QDir(core::tmpMailFolder()).filePath(kDocumentFile);
     // The copy exists only to be encoded: it goes whatever the outcome, and
     // one that could not be written leaves no stale copy to encode instead.
     if (!writeDocumentFile(documentFile, *m_rtf->document(), true, nullptr))
@@ -125,8 +125,8 @@ void WordPanel::SubMailDocument()
     const bool encoded = composer->addAttachment(documentFile, kDocumentFile);
     QFile::remove(documentFile);
     if (!encoded)
-        shell::SubShowError(kEncodingError, QStringLiteral("Encoding error"),
-                            QStringLiteral("Error during encoding of ") + kDocumentFile + u'!');
+        core::SubShowError(kEncodingError, QStringLiteral("Encoding error"),
+                           QStringLiteral("Error during encoding of ") + kDocumentFile + u'!');
 }
 
 void WordPanel::followMailWindow()
@@ -175,8 +175,8 @@ void WordPanel::OptView_Click(int index)
         m_rtf->clear();
         m_rtf->setReadOnly(true);
         m_formatFrame->hide();
-        shell::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
-        if (shell::MailViewerEntry* viewer = mailViewer())
+        core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3f4f5f6f"), 0, 0);
+        if (core::MailViewerEntry* viewer = mailViewer())
             viewer->SubGetContentType();
         return;
     }

@@ -1,5 +1,11 @@
 #include "launcher/Launch.h"
 
+#include "core/BrowserPanel.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "launcher/LaunchGeometry.h"
 #include "launcher/LaunchNames.h"
 #include "launcher/LaunchStore.h"
@@ -8,12 +14,6 @@
 #include "platform/Launch.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +118,7 @@ void runDrag(QWidget* source, QMimeData* data, const QPixmap& picture)
 
 qint64 currentUser()
 {
-    return shell::app().gCurrentUserID;
+    return core::app().gCurrentUserID;
 }
 
 } // namespace
@@ -290,7 +290,7 @@ void Launch::Form_Load()
 
 void Launch::Form_QueryUnload()
 {
-    shell::app().gLaunchGroupRow = 0;
+    core::app().gLaunchGroupRow = 0;
 }
 
 void Launch::closeEvent(QCloseEvent* event)
@@ -308,12 +308,12 @@ void Launch::resizeEvent(QResizeEvent* event)
 
 void Launch::SubFormatSize()
 {
-    const auto& g = shell::app();
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    const auto& g = core::app();
+    core::MainFrame* frame = core::MainFrame::instance();
     const int mainHeight = frame ? frame->frameRectTwips().height() : 0;
     const LaunchGeometry geometry = launchGeometry(g.gStretch, g.gWindow2, mainHeight);
     if (geometry.formatCalendar) {
-        if (shell::ChildWindow* calendar = shell::findChildWindow(QStringLiteral("Calendar"))) {
+        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar"))) {
             bool compact = false;
             calendar->SubFormatSize(compact);
         }
@@ -330,9 +330,9 @@ void Launch::SubFormatSize()
 void Launch::Form_KeyDown(int key)
 {
     if (key == Qt::Key_Up) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         setFocus();
     }
 }
@@ -342,7 +342,7 @@ void Launch::Form_KeyDown(int key)
 void Launch::SubLoadGroupList()
 {
     m_groupListLoading = true;
-    const qint64 previous = shell::app().gLaunchGroupRow;
+    const qint64 previous = core::app().gLaunchGroupRow;
     FlexGrid* grid = m_grid[0];
     grid->clearRows();
     grid->setRows(1);
@@ -360,21 +360,20 @@ void Launch::SubLoadGroupList()
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     try {
-        LaunchStore(shell::database())
-            .forEachGroup(currentUser(), [grid](const LaunchGroup& group) {
-                const int r = grid->rows();
-                grid->setRows(r + 1);
-                grid->setTextMatrix(r, 0, QString::number(group.FilegroupID));
-                grid->setTextMatrix(r, 1, group.GroupName);
-                if (QTableWidgetItem* name = grid->item(r, 1))
-                    name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            });
+        LaunchStore(core::database()).forEachGroup(currentUser(), [grid](const LaunchGroup& group) {
+            const int r = grid->rows();
+            grid->setRows(r + 1);
+            grid->setTextMatrix(r, 0, QString::number(group.FilegroupID));
+            grid->setTextMatrix(r, 1, group.GroupName);
+            if (QTableWidgetItem* name = grid->item(r, 1))
+                name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        });
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error reading Launch group list!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error reading Launch group list!"));
     }
     m_groupListLoading = false;
-    shell::SubSelectGridRow(*grid, 0, previous, 0, 1, true, false);
+    core::SubSelectGridRow(*grid, 0, previous, 0, 1, true, false);
     Grid_SelChange(0);
 }
 
@@ -402,12 +401,12 @@ void Launch::SubLoadFileList()
 
     bool any = false;
     try {
-        LaunchStore(shell::database())
+        LaunchStore(core::database())
             .forEachEntry(currentUser(), selectedGroupKey(), [&](const LaunchEntry& entry) {
                 const int r = grid->rows();
                 grid->setRows(r + 1);
                 if (!entry.FilePath.trimmed().isEmpty()) {
-                    shell::SubGetFileIcon(this, entry.FilePath);
+                    core::SubGetFileIcon(this, entry.FilePath);
                     grid->setCellPicture(r, 1, m_iconBuffer->pixmap());
                 }
                 grid->setTextMatrix(r, 0, QString::number(entry.LaunchID));
@@ -416,12 +415,12 @@ void Launch::SubLoadFileList()
                 any = true;
             });
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error reading favorite file list!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error reading favorite file list!"));
     }
     if (any) {
         m_fileListLoading = false;
-        shell::SubSelectGridRow(*grid, 0, 0, 2, 2, false, false);
+        core::SubSelectGridRow(*grid, 0, 0, 2, 2, false, false);
     }
     m_fileListLoading = false;
     Grid_SelChange(1);
@@ -448,8 +447,8 @@ void Launch::Grid_SelChange(int index)
     if (row < 0 || row >= grid->rows())
         return;
     if (index == 0) {
-        shell::app().gLaunchGroupRow = grid->textMatrix(row, 0).toLongLong();
-        shell::app().gLaunchGroupName = grid->textMatrix(row, 1);
+        core::app().gLaunchGroupRow = grid->textMatrix(row, 0).toLongLong();
+        core::app().gLaunchGroupName = grid->textMatrix(row, 1);
     } else {
         m_pressedEntryRow = row;
         // The name column is wider than the list: selecting it must not
@@ -483,8 +482,8 @@ void Launch::Grid_Click(int index)
         return;
     FlexGrid* grid = m_grid[0];
     if (grid->rows() >= 1 && grid->row() >= 0) {
-        shell::app().gLaunchGroupRow = grid->textMatrix(grid->row(), 0).toLongLong();
-        shell::app().gLaunchGroupName = grid->textMatrix(grid->row(), 1);
+        core::app().gLaunchGroupRow = grid->textMatrix(grid->row(), 0).toLongLong();
+        core::app().gLaunchGroupName = grid->textMatrix(grid->row(), 1);
     }
     SubLoadFileList();
 }
@@ -510,17 +509,17 @@ void Launch::Grid_DblClick(int index)
     if (row < 0 || row >= grid->rows())
         return;
     m_pressedEntryRow = row;
-    shell::SubSelectGridRow(*grid, 0, grid->textMatrix(row, 0).toLongLong(), 2, 2, false, false);
+    core::SubSelectGridRow(*grid, 0, grid->textMatrix(row, 0).toLongLong(), 2, 2, false, false);
     const QString path = grid->textMatrix(row, 3);
     if (path.trimmed().isEmpty())
         return;
-    launch::start(launch::plan(path, shell::browserPanelShown()), shell::browserPanelNavigate);
+    launch::start(launch::plan(path, core::browserPanelShown()), core::browserPanelNavigate);
 }
 
 void Launch::selectEntry(qint64 launchID)
 {
     SubLoadFileList();
-    shell::SubSelectGridRow(*m_grid[1], 0, launchID, 2, 2, true, false);
+    core::SubSelectGridRow(*m_grid[1], 0, launchID, 2, 2, true, false);
 }
 
 bool Launch::Grid_OLEDragDrop(int index, const QMimeData* data)
@@ -545,34 +544,34 @@ void Launch::addDroppedFiles(const QStringList& files)
 {
     const qint64 group = selectedGroupKey();
     for (const QString& path : files) {
-        if (!shell::hasDatabase()) {
-            shell::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
-                                QStringLiteral("Error adding new launch name!"));
+        if (!core::hasDatabase()) {
+            core::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
+                               QStringLiteral("Error adding new launch name!"));
             return;
         }
         try {
-            selectEntry(LaunchStore(shell::database())
+            selectEntry(LaunchStore(core::database())
                             .addEntry(currentUser(), group, path, AppNameFromPath(path)));
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error saving favorite file!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error saving favorite file!"));
         }
     }
 }
 
 void Launch::SubAddNewURL(qint64 group, const QString& address)
 {
-    if (!shell::hasDatabase()) {
-        shell::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
-                            QStringLiteral("Error adding new launch name!"));
+    if (!core::hasDatabase()) {
+        core::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
+                           QStringLiteral("Error adding new launch name!"));
         return;
     }
     try {
-        selectEntry(LaunchStore(shell::database())
+        selectEntry(LaunchStore(core::database())
                         .addEntry(currentUser(), group, address, siteNameFromAddress(address)));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving favorite file!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving favorite file!"));
     }
 }
 
@@ -668,10 +667,9 @@ bool Launch::Grid_DragDrop(int index, const QMimeData* data)
         groups->row() >= 0 ? groups->textMatrix(groups->row(), 0).toLongLong() : 0;
     std::optional<LaunchEntry> entry;
     try {
-        entry = LaunchStore(shell::database()).findEntry(user, m_dragLaunchID);
+        entry = LaunchStore(core::database()).findEntry(user, m_dragLaunchID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error initializing drag!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error initializing drag!"));
         return true;
     }
     if (!entry) {
@@ -680,11 +678,11 @@ bool Launch::Grid_DragDrop(int index, const QMimeData* data)
         return true;
     }
     try {
-        if (!LaunchStore(shell::database()).setEntryGroup(user, m_dragLaunchID, target))
+        if (!LaunchStore(core::database()).setEntryGroup(user, m_dragLaunchID, target))
             throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error linking launch group!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error linking launch group!"));
     }
     SubLoadFileList();
     return true;
@@ -692,7 +690,7 @@ bool Launch::Grid_DragDrop(int index, const QMimeData* data)
 
 void Launch::setHint(const QString& text)
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(text);
 }
 
@@ -750,7 +748,7 @@ void Launch::openRename(bool group)
     const qint64 key = grid->textMatrix(grid->row(), 0).toLongLong();
     std::optional<QString> name;
     try {
-        LaunchStore store(shell::database());
+        LaunchStore store(core::database());
         if (group) {
             if (auto found = store.findGroup(currentUser(), key))
                 name = found->GroupName;
@@ -758,8 +756,8 @@ void Launch::openRename(bool group)
             name = found->FileName;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error reading group launch record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error reading group launch record!"));
         return;
     }
     if (!name) {
@@ -821,11 +819,11 @@ void Launch::saveNewGroup()
 {
     try {
         const qint64 id =
-            LaunchStore(shell::database()).addGroup(currentUser(), m_groupText[0]->text());
+            LaunchStore(core::database()).addGroup(currentUser(), m_groupText[0]->text());
         SubLoadGroupList();
-        shell::SubSelectGridRow(*m_grid[0], 0, id, 1, 1, true, false);
+        core::SubSelectGridRow(*m_grid[0], 0, id, 1, 1, true, false);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error saving new group!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error saving new group!"));
     }
     m_frame[0]->hide();
 }
@@ -834,17 +832,15 @@ void Launch::saveGroupName()
 {
     const qint64 key = m_renameKey;
     try {
-        if (LaunchStore(shell::database())
-                .renameGroup(currentUser(), key, m_groupText[1]->text())) {
+        if (LaunchStore(core::database()).renameGroup(currentUser(), key, m_groupText[1]->text())) {
             SubLoadGroupList();
-            shell::SubSelectGridRow(*m_grid[0], 0, key, 1, 1, true, false);
+            core::SubSelectGridRow(*m_grid[0], 0, key, 1, 1, true, false);
         } else {
             dialogs::msgBox(QStringLiteral("Error binding group record!"), dialogs::vbInformation,
                             QStringLiteral("Data read error"));
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving group name!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error saving group name!"));
     }
     m_frame[1]->hide();
 }
@@ -853,17 +849,16 @@ void Launch::saveEntryName()
 {
     const qint64 key = m_renameKey;
     try {
-        if (LaunchStore(shell::database())
-                .renameEntry(currentUser(), key, m_groupText[1]->text())) {
+        if (LaunchStore(core::database()).renameEntry(currentUser(), key, m_groupText[1]->text())) {
             SubLoadFileList();
-            shell::SubSelectGridRow(*m_grid[1], 0, key, 2, 2, true, false);
+            core::SubSelectGridRow(*m_grid[1], 0, key, 2, 2, true, false);
         } else {
             dialogs::msgBox(QStringLiteral("Error binding launch record!"), dialogs::vbInformation,
                             QStringLiteral("Data read error"));
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving launch name!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving launch name!"));
     }
     m_frame[1]->hide();
 }
@@ -886,13 +881,13 @@ void Launch::deleteGroup()
         return;
     const qint64 key = grid->textMatrix(row, 0).toLongLong();
     const qint64 user = currentUser();
-    LaunchStore store(shell::database());
+    LaunchStore store(core::database());
     bool found = false;
     try {
         found = store.findGroup(user, key).has_value();
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error locating group record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating group record!"));
         return;
     }
     try {
@@ -903,8 +898,8 @@ void Launch::deleteGroup()
                 QStringLiteral("An error was encountered during launch name re-assignment!"),
                 dialogs::vbInformation, QStringLiteral("Data write error"));
         else
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error deleting group!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error deleting group!"));
         return;
     }
     if (!found) {
@@ -913,7 +908,7 @@ void Launch::deleteGroup()
         return;
     }
     SubLoadGroupList();
-    shell::SubSelectGridRow(*grid, 0, 0, 1, 1, false, false);
+    core::SubSelectGridRow(*grid, 0, 0, 1, 1, false, false);
     SubLoadFileList();
 }
 
@@ -929,20 +924,20 @@ void Launch::deleteEntry()
                         QStringLiteral("Delete launch record")) != dialogs::vbYes)
         return;
     const qint64 key = grid->textMatrix(row, 0).toLongLong();
-    LaunchStore store(shell::database());
+    LaunchStore store(core::database());
     bool found = false;
     try {
         found = store.findEntry(currentUser(), key).has_value();
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error locating launch name record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating launch name record!"));
         return;
     }
     try {
         found = found && store.removeEntry(currentUser(), key);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting launch name!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting launch name!"));
         return;
     }
     if (!found) {
@@ -951,7 +946,7 @@ void Launch::deleteEntry()
         return;
     }
     SubLoadFileList();
-    shell::SubSelectGridRow(*grid, 0, 0, 2, 2, false, false);
+    core::SubSelectGridRow(*grid, 0, 0, 2, 2, false, false);
 }
 
 // Events of the grids and the text boxes

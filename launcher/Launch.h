@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ChildWindow.h"
 #include "platform/HoldToDrag.h"
-#include "shell/core/ChildWindow.h"
 
 #include <QPixmap>
 
@@ -24,7 +24,7 @@ namespace zarno::launcher {
 // first), the entries of the selected group on the right, each started with
 // a double-click or Enter. Files and addresses dropped on the entries become
 // new entries; an entry held for a second can be dragged onto a group.
-class Launch : public shell::ChildWindow {
+class Launch : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit Launch(QWidget* parent = nullptr);

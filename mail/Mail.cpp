@@ -1,6 +1,11 @@
 #include "mail/Mail.h"
 
 #include "contacts/ContactHistory.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -8,11 +13,6 @@
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -146,7 +146,7 @@ void Mail::buildToolbar()
 
 void Mail::Form_Load()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
     SubFormatMailGrid();
     SubLoadContacts();
     m_timer.start();
@@ -193,7 +193,7 @@ bool Mail::eventFilter(QObject* watched, QEvent* event)
             Grid_MouseMove(i);
         else if (event->type() == QEvent::MouseButtonPress && i == 0 &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            shell::SubShowChildWindow(this, true, false);
+            core::SubShowChildWindow(this, true, false);
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -201,9 +201,9 @@ bool Mail::eventFilter(QObject* watched, QEvent* event)
 void Mail::Form_KeyDown(int key)
 {
     if (key == Qt::Key_Up) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         m_grid[0]->setFocus();
     }
 }
@@ -218,7 +218,7 @@ void Mail::Grid_DblClick(int index)
 
 void Mail::Grid_MouseMove(int index)
 {
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (!frame)
         return;
     if (index == 0)
@@ -230,13 +230,13 @@ void Mail::Grid_MouseMove(int index)
 void Mail::Grid_RowColChange(int index)
 {
     // Only the document panel's mail view follows the selection.
-    if (index == 0 && !m_gridLoading && shell::mailPanelShowingMail())
+    if (index == 0 && !m_gridLoading && core::mailPanelShowingMail())
         SubGetContentType();
 }
 
 void Mail::Timer_Timer()
 {
-    const shell::ProgramVariables& g = shell::app();
+    const core::ProgramVariables& g = core::app();
     ++m_mailCheckSeconds;
     if (!g.gMailServer.trimmed().isEmpty() && g.gMailInterval > 0 &&
         m_mailCheckSeconds >= 60 * g.gMailInterval) {
@@ -249,7 +249,7 @@ void Mail::Toolbar_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("Check")) {
         m_grid[0]->show();
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
         m_txtMailBody->hide();
         m_web->hide();
         m_grid[2]->hide();
@@ -271,24 +271,24 @@ void Mail::Toolbar_ButtonClick(const QString& key)
 void Mail::Toolbar_ButtonDropDown()
 {
     Toolbar& t = *m_toolbar;
-    shell::SubSetToolbarButtons(t, QStringLiteral("1f3f5f6f8f"), 1, 0);
-    shell::SubSetToolbarButtons(t, QStringLiteral("3f"), 1, 10);
-    shell::SubSetToolbarButtons(t, QStringLiteral("4f5f"), 2, 0);
+    core::SubSetToolbarButtons(t, QStringLiteral("1f3f5f6f8f"), 1, 0);
+    core::SubSetToolbarButtons(t, QStringLiteral("3f"), 1, 10);
+    core::SubSetToolbarButtons(t, QStringLiteral("4f5f"), 2, 0);
     FlexGrid& list = *m_grid[0];
     if (!list.isHidden() && list.rows() >= 1 && list.row() >= 0) {
-        shell::SubSetToolbarButtons(t, QStringLiteral("3t5t6t8t"), 1, 0);
+        core::SubSetToolbarButtons(t, QStringLiteral("3t5t6t8t"), 1, 0);
         if (list.row() == list.rowSel()) {
             if (list.textMatrix(list.row(), 3).toLongLong() > 0 &&
                 WindowRegistry::instance().hasFactory(QStringLiteral("ContactHistory")))
-                shell::SubSetToolbarButtons(t, QStringLiteral("1t"), 1, 0);
+                core::SubSetToolbarButtons(t, QStringLiteral("1t"), 1, 0);
             if (!list.textMatrix(list.row(), 4).isEmpty() &&
                 WindowRegistry::instance().hasFactory(QStringLiteral("SimpleMail")))
-                shell::SubSetToolbarButtons(t, QStringLiteral("3t"), 1, 10);
+                core::SubSetToolbarButtons(t, QStringLiteral("3t"), 1, 10);
         }
     }
     const FlexGrid& attachments = *m_grid[2];
     if (!attachments.isHidden() && attachments.row() >= 0 && attachments.rows() >= 1)
-        shell::SubSetToolbarButtons(t, QStringLiteral("4t5t"), 2, 0);
+        core::SubSetToolbarButtons(t, QStringLiteral("4t5t"), 2, 0);
 }
 
 void Mail::Toolbar_ButtonMenuClick(const QString& key)
@@ -326,11 +326,11 @@ void Mail::Toolbar_ButtonMenuClick(const QString& key)
 void Mail::SubAddToHistory()
 {
     const FlexGrid& list = *m_grid[0];
-    shell::ProgramVariables& g = shell::app();
+    core::ProgramVariables& g = core::app();
     g.gCurrentContactID = list.textMatrix(list.row(), 3).toLongLong();
     std::optional<QByteArray> body;
     try {
-        body = MailStore(shell::database())
+        body = MailStore(core::database())
                    .body(g.gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
     } catch (const db::DbError&) {
     }
@@ -344,10 +344,10 @@ void Mail::SubAddToHistory()
     const QString note = QStringLiteral("Email received:") + list.textMatrix(list.row(), 0) +
                          QLatin1Char('\r') + text;
     auto* history =
-        qobject_cast<contacts::ContactHistory*>(shell::loadChild(QStringLiteral("ContactHistory")));
+        qobject_cast<contacts::ContactHistory*>(core::loadChild(QStringLiteral("ContactHistory")));
     if (!history)
         return;
-    shell::SubShowChildWindow(history, false, false);
+    core::SubShowChildWindow(history, false, false);
     history->SubAddHistoryRecord(QString(), note);
     QTextCursor caret = history->memo()->textCursor();
     caret.setPosition(0);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ChildWindow.h"
+#include "core/MailPanel.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/MailPanel.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -30,7 +30,7 @@ namespace zarno::mail {
 
 // The mailbox: the user's stored mail newest first, in the unread, all and
 // today views, with the POP3 download and the deletion on the server.
-class Mail : public shell::ChildWindow, public shell::MailViewerEntry {
+class Mail : public core::ChildWindow, public core::MailViewerEntry {
     Q_OBJECT
 public:
     explicit Mail(QWidget* parent = nullptr);

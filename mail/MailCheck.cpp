@@ -2,15 +2,15 @@
 // server. One runs at a time.
 #include "mail/Mail.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "mail/core/MailSettings.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,7 +36,7 @@ const QString kLogonRefused = QStringLiteral("Error loging onto mail service!\rC
 
 Pop3Account Mail::account() const
 {
-    const shell::ProgramVariables& g = shell::app();
+    const core::ProgramVariables& g = core::app();
     Pop3Account a = pop3Account(g.gMailServer, g.gMailPort, Security(g.gMailSecurity),
                                 g.gMailUserName, g.gMailPassword);
     a.extraCaCertificates = m_extraCa;
@@ -53,7 +53,7 @@ void Mail::SubCheckNewMail(bool timed)
         m_winsockDel.abort();
         commitBatch();
     }
-    shell::ProgramVariables& g = shell::app();
+    core::ProgramVariables& g = core::app();
     SubFormatMailGrid();
     m_grid[0]->setStyleSheet(QStringLiteral("QTableWidget { background: palette(button); "
                                             "color: #0000C0; }"));
@@ -71,10 +71,9 @@ void Mail::SubCheckNewMail(bool timed)
     }
     QSet<QString> known;
     try {
-        known = MailStore(shell::database()).knownIds(g.gCurrentUserID);
+        known = MailStore(core::database()).knownIds(g.gCurrentUserID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error reading mail file!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error reading mail file!"));
         return;
     }
     m_downloadUser = g.gCurrentUserID;
@@ -128,7 +127,7 @@ void Mail::showNoConnection()
     FlexGrid& list = *m_grid[0];
     list.clearRows();
     list.setRows(1);
-    list.setTextMatrix(0, 0, QStringLiteral("No connection to ") + shell::app().gMailServer);
+    list.setTextMatrix(0, 0, QStringLiteral("No connection to ") + core::app().gMailServer);
     m_logonProgress->hide();
 }
 
@@ -162,7 +161,7 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
 {
     m_logonProgress->setValue(m_logonProgress->value() + 1);
     try {
-        db::Database& database = shell::database();
+        db::Database& database = core::database();
         if (!m_batch) {
             m_batch = std::make_unique<db::Transaction>(database);
             m_batchStarted.start();
@@ -180,9 +179,9 @@ void Mail::downloadFinished()
 {
     commitBatch();
     if (m_mailWriteError)
-        shell::SubShowError(0, QStringLiteral("Data write error"),
-                            QStringLiteral("Error while writing mail to file!"));
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
+        core::SubShowError(0, QStringLiteral("Data write error"),
+                           QStringLiteral("Error while writing mail to file!"));
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
     m_logonProgress->hide();
     m_unreadOnlyView = true;
     SubViewMailFile(false);
@@ -215,7 +214,7 @@ void Mail::SubDeleteOnServer()
         if (ok)
             m_deleteRows.emplace_back(recId, list.textMatrix(r, 2));
     }
-    m_deleteUser = shell::app().gCurrentUserID;
+    m_deleteUser = core::app().gCurrentUserID;
     if (m_winsock.isRunning()) {
         m_winsock.abort();
         commitBatch();
@@ -244,10 +243,10 @@ void Mail::deletionFinished()
         for (const auto& row : m_deleteRows)
             ids.push_back(row.first);
         try {
-            MailStore(shell::database()).remove(m_deleteUser, ids);
+            MailStore(core::database()).remove(m_deleteUser, ids);
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error deleting messages on mail file!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error deleting messages on mail file!"));
         }
     }
     m_deleteRows.clear();

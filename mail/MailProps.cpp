@@ -1,13 +1,13 @@
 #include "mail/MailProps.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserSettings.h"
+#include "core/UserStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserSettings.h"
-#include "shell/core/UserStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,15 +137,15 @@ void MailProps::SubClearInputs()
 
 void MailProps::Form_Load()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f"), 0, 0);
     SubClearInputs();
     SubInputEnabled(false);
     std::optional<MailSettings> settings;
     try {
-        settings = MailSettingsStore(shell::database()).load(shell::app().gCurrentUserID);
+        settings = MailSettingsStore(core::database()).load(core::app().gCurrentUserID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing user data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing user data!"));
         return;
     }
     if (!settings) {
@@ -154,11 +154,11 @@ void MailProps::Form_Load()
                         QStringLiteral("Data read error"));
         return;
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
     SubInputEnabled(true);
     setForms(*settings);
-    shell::app().gOnlyContactMail = settings->onlyContactMail;
-    shell::app().gSMTPAuthentication = settings->smtpAuthentication;
+    core::app().gOnlyContactMail = settings->onlyContactMail;
+    core::app().gSMTPAuthentication = settings->smtpAuthentication;
 }
 
 void MailProps::setForms(const MailSettings& s)
@@ -217,20 +217,20 @@ bool MailProps::save()
     const std::optional<int> mailPort = parsePort(m_mailPort->text(), &reason);
     const std::optional<int> smtpPort = parsePort(m_smtpPort->text(), &reason);
     if (!reason.isEmpty()) {
-        shell::SubShowError(13, reason, QStringLiteral("Error saving mail settings"));
+        core::SubShowError(13, reason, QStringLiteral("Error saving mail settings"));
         return false;
     }
     s.mailPort = *mailPort;
     s.smtpPort = *smtpPort;
     try {
-        if (!MailSettingsStore(shell::database()).save(shell::app().gCurrentUserID, s)) {
-            shell::SubShowError(0, QStringLiteral("The user record is gone"),
-                                QStringLiteral("Error saving mail settings"));
+        if (!MailSettingsStore(core::database()).save(core::app().gCurrentUserID, s)) {
+            core::SubShowError(0, QStringLiteral("The user record is gone"),
+                               QStringLiteral("Error saving mail settings"));
             return false;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving mail settings"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving mail settings"));
         return false;
     }
     reloadMailVariables();
@@ -239,17 +239,17 @@ bool MailProps::save()
 
 void reloadMailVariables()
 {
-    shell::ProgramVariables& g = shell::app();
-    std::optional<shell::UserRecord> record;
+    core::ProgramVariables& g = core::app();
+    std::optional<core::UserRecord> record;
     try {
-        record = shell::UserStore(shell::database()).find(g.gCurrentUserID);
+        record = core::UserStore(core::database()).find(g.gCurrentUserID);
     } catch (const db::DbError&) {
         return;
     }
     if (!record)
         return;
-    const shell::UserVariables v =
-        shell::loadUserSettings(*record, g, QDate::currentDate(), 0).variables;
+    const core::UserVariables v =
+        core::loadUserSettings(*record, g, QDate::currentDate(), 0).variables;
     g.gUserEmail = v.gUserEmail;
     g.gMailServer = v.gMailServer;
     g.gMailUserName = v.gMailUserName;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ChildWindow.h"
 #include "mail/core/MailSettings.h"
-#include "shell/core/ChildWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace zarno::mail {
 // The current user's mail settings: sender address, POP3 and SMTP servers
 // with their logons, ports and protection, the check interval and the
 // contact filter.
-class MailProps : public shell::ChildWindow {
+class MailProps : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit MailProps(QWidget* parent = nullptr);

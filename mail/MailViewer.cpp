@@ -2,18 +2,18 @@
 // and the reply.
 #include "mail/Mail.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/QuickMailEntry.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "mail/core/MailStore.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Launch.h"
 #include "platform/MailHtmlView.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/QuickMailEntry.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,11 +36,11 @@ std::optional<QByteArray> currentMessage(const FlexGrid& list)
         return std::nullopt;
     std::optional<QByteArray> body;
     try {
-        body = MailStore(shell::database())
-                   .body(shell::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
+        body = MailStore(core::database())
+                   .body(core::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing mail message!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing mail message!"));
         return std::nullopt;
     }
     if (!body)
@@ -69,7 +69,7 @@ void emptyFolder(const QString& path)
 
 QString Mail::viewerFolder()
 {
-    return shell::tmpMailFolder() + QStringLiteral("/Viewer");
+    return core::tmpMailFolder() + QStringLiteral("/Viewer");
 }
 
 QString Mail::SubDisplayAttachmentCount(int count, const QString& text)
@@ -86,21 +86,21 @@ QString Mail::SubDisplayAttachmentCount(int count, const QString& text)
 void Mail::SubGetContentType()
 {
     m_txtMailBody->clear();
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     emptyFolder(viewerFolder());
     const std::optional<QByteArray> message = currentMessage(*m_grid[0]);
     if (!message) {
         // The panel shows no message either, not the one before.
-        if (shell::mailPanelShowingMail())
-            shell::mailPanelShowText(QString());
+        if (core::mailPanelShowingMail())
+            core::mailPanelShowText(QString());
         return;
     }
     Uud uud;
     const bool parsed = uud.LoadMessage(*message) == 0;
     const MailBody body = parsed ? uud.body() : MailBody{};
-    const bool inPanel = shell::mailPanelShowingMail();
+    const bool inPanel = core::mailPanelShowingMail();
     if (body.found && body.html && inPanel) {
-        shell::mailPanelShowHtml(body.text);
+        core::mailPanelShowHtml(body.text);
         showListOnly();
         return;
     }
@@ -115,7 +115,7 @@ void Mail::SubGetContentType()
     const QString text = body.found ? body.text : rawBody(*message);
     const QString shown = SubDisplayAttachmentCount(parsed ? uud.attachmentCount() : 0, text);
     if (inPanel) {
-        shell::mailPanelShowText(shown);
+        core::mailPanelShowText(shown);
         showListOnly();
         return;
     }
@@ -172,7 +172,7 @@ void Mail::SubListAttachments()
 
 void Mail::SubOpenAttachment()
 {
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     const QString folder = viewerFolder();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -184,8 +184,8 @@ void Mail::SubOpenAttachment()
     const int part = m_attachmentParts[size_t(row)];
     const QString path = folder + QLatin1Char('/') + safeFileName(m_uud.PartName(part));
     if (m_uud.DecodePart(part, path) != 0) {
-        shell::SubShowError(5501, QStringLiteral("Decoding error"),
-                            QStringLiteral("Unable to complete decoding of attachment!"));
+        core::SubShowError(5501, QStringLiteral("Decoding error"),
+                           QStringLiteral("Unable to complete decoding of attachment!"));
         return;
     }
     // Always as a document for the desktop's opener, never as a program.
@@ -223,8 +223,8 @@ void Mail::SubSaveAttachment()
     const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
                          file.commit();
     if (!written)
-        shell::SubShowError(5539, QStringLiteral("File write error"),
-                            QStringLiteral("Unable to save mail attachment!"));
+        core::SubShowError(5539, QStringLiteral("File write error"),
+                           QStringLiteral("Unable to save mail attachment!"));
 }
 
 void Mail::SubReply()
@@ -232,9 +232,9 @@ void Mail::SubReply()
     const FlexGrid& list = *m_grid[0];
     const QString address = list.textMatrix(list.row(), 4);
     const QString subject = list.textMatrix(list.row(), 5);
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("SimpleMail")), false, false);
-    if (auto* quick = dynamic_cast<shell::QuickMailEntry*>(
-            shell::findChildWindow(QStringLiteral("SimpleMail"))))
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("SimpleMail")), false, false);
+    if (auto* quick = dynamic_cast<core::QuickMailEntry*>(
+            core::findChildWindow(QStringLiteral("SimpleMail"))))
         quick->SubSetReply(address, subject);
 }
 

@@ -2,15 +2,15 @@
 #include "mail/Mail.h"
 
 #include "contacts/ContactStore.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QHeaderView>
 #include <QStringDecoder>
@@ -79,19 +79,18 @@ void Mail::SubViewMailFile(bool todayOnly)
     m_web->hide();
     m_toolbar->button(1)->setIcon(QIcon::fromTheme(m_unreadOnlyView ? QStringLiteral("mail-unread")
                                                                     : QStringLiteral("mail-read")));
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f"), 0, 0);
 
-    const shell::ProgramVariables& g = shell::app();
+    const core::ProgramVariables& g = core::app();
     MailViewFilter filter;
     filter.unreadOnly = m_unreadOnlyView;
     if (todayOnly)
         filter.receivedOn = Clock::instance().today();
     std::vector<MailRow> rows;
     try {
-        rows = MailStore(shell::database()).view(g.gCurrentUserID, filter);
+        rows = MailStore(core::database()).view(g.gCurrentUserID, filter);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading mail file!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error loading mail file!"));
         m_gridLoading = false;
         return;
     }
@@ -117,7 +116,7 @@ void Mail::SubViewMailFile(bool todayOnly)
             list.setCellFontBold(r, 0, true);
         }
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
     if (list.rows() == 0) {
         list.setRows(1);
         list.setTextMatrix(0, 0, kEmptyView);
@@ -125,26 +124,26 @@ void Mail::SubViewMailFile(bool todayOnly)
     list.setRow(0);
     list.setRowSel(0);
     m_gridLoading = false;
-    if (shell::mailPanelShowingMail())
+    if (core::mailPanelShowingMail())
         SubGetContentType();
 }
 
 void Mail::SubLoadContacts()
 {
-    const qint64 user = shell::app().gCurrentUserID;
+    const qint64 user = core::app().gCurrentUserID;
     if (user <= 0)
         return;
     m_listing.clear();
     try {
         for (const auto& [email, id] :
-             contacts::ContactStore(shell::database()).emailsAndIds(user)) {
+             contacts::ContactStore(core::database()).emailsAndIds(user)) {
             // A contact without an address cannot match; the others still load.
             if (!email.trimmed().isEmpty())
                 m_listing.emplace_back(email.toLower(), id);
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading contact email references!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error loading contact email references!"));
     }
 }
 
@@ -158,13 +157,13 @@ void Mail::SubMarkMail(int firstRow, int lastRow, bool read)
     const qint64 first = list.textMatrix(firstRow, 1).toLongLong(&okFirst);
     const qint64 last = list.textMatrix(lastRow, 1).toLongLong(&okLast);
     if (!okFirst || !okLast) {
-        shell::SubShowError(13, QStringLiteral("The rows hold no message"),
-                            QStringLiteral("Error marking mail!"));
+        core::SubShowError(13, QStringLiteral("The rows hold no message"),
+                           QStringLiteral("Error marking mail!"));
     } else {
         try {
-            MailStore(shell::database()).markRead(shell::app().gCurrentUserID, first, last, read);
+            MailStore(core::database()).markRead(core::app().gCurrentUserID, first, last, read);
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(), QStringLiteral("Error marking mail!"));
+            core::SubShowError(e.number(), e.description(), QStringLiteral("Error marking mail!"));
         }
     }
     SubViewMailFile(false);
@@ -178,8 +177,8 @@ void Mail::SubViewSource()
         std::optional<QByteArray> body;
         try {
             body =
-                MailStore(shell::database())
-                    .body(shell::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
+                MailStore(core::database())
+                    .body(core::app().gCurrentUserID, list.textMatrix(list.row(), 1).toLongLong());
         } catch (const db::DbError&) {
         }
         if (body)
@@ -187,8 +186,8 @@ void Mail::SubViewSource()
         else
             dialogs::msgBox(QStringLiteral("Error, not able to locate message!"));
     }
-    if (shell::mailPanelShowingMail()) {
-        shell::mailPanelShowText(source);
+    if (core::mailPanelShowingMail()) {
+        core::mailPanelShowText(source);
         showListOnly();
         return;
     }

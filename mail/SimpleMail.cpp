@@ -1,5 +1,11 @@
 #include "mail/SimpleMail.h"
 
+#include "core/ContactHistoryEntry.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "mail/core/ContactLookup.h"
 #include "mail/core/Uud.h"
 #include "platform/Clock.h"
@@ -8,12 +14,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/ContactHistoryEntry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,7 +146,7 @@ SimpleMail::~SimpleMail()
 
 QString SimpleMail::workFolder() const
 {
-    return shell::tmpMailFolder() + QStringLiteral("/QuickMail");
+    return core::tmpMailFolder() + QStringLiteral("/QuickMail");
 }
 
 QString SimpleMail::partFile(int row) const
@@ -163,12 +163,12 @@ void SimpleMail::emptyWorkFolder()
 
 void SimpleMail::Form_Load()
 {
-    shell::ProgramVariables& g = shell::app();
+    core::ProgramVariables& g = core::app();
     if (g.gFeedbackMode) {
         prepareFeedback();
         g.gFeedbackMode = false;
     }
-    shell::SubCheckTmpMailFolder();
+    core::SubCheckTmpMailFolder();
     QDir().mkpath(workFolder());
     QFile::setPermissions(workFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ExeOwner);
@@ -193,7 +193,7 @@ void SimpleMail::OptShow_Click(int index)
 
 void SimpleMail::Grid_MouseMove()
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(QStringLiteral("Drag files to be attached here"));
 }
 
@@ -240,8 +240,8 @@ void SimpleMail::addFiles(const QStringList& paths)
         m_grid->setTextMatrix(row, 0, path);
         const QString name = QFileInfo(path).fileName();
         if (Uud::EncodeFile(path, partFile(row), name) != 0)
-            shell::SubShowError(5544, QStringLiteral("Encoding error"),
-                                QStringLiteral("Error during encoding of ") + name);
+            core::SubShowError(5544, QStringLiteral("Encoding error"),
+                               QStringLiteral("Error during encoding of ") + name);
     }
     QApplication::restoreOverrideCursor();
 }
@@ -274,11 +274,11 @@ void SimpleMail::removeRow(int row)
 
 void SimpleMail::Toolbar_ButtonDropDown()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f3f"), 1, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f3f"), 1, 0);
     if (m_optShow[1]->isChecked()) {
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 1, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 1, 0);
         if (m_grid->row() >= 0 && m_grid->rows() >= 1)
-            shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("3t"), 1, 0);
+            core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("3t"), 1, 0);
     }
 }
 
@@ -298,9 +298,9 @@ void SimpleMail::Toolbar_ButtonClick(const QString& key)
 {
     if (key != QLatin1String("Send"))
         return;
-    shell::app().gMailSending = true;
+    core::app().gMailSending = true;
     SubSendMail();
-    shell::app().gMailSending = false;
+    core::app().gMailSending = false;
 }
 
 void SimpleMail::SubSetReply(const QString& toAddress, const QString& subject)
@@ -319,12 +319,12 @@ void SimpleMail::setRecipient(const QString& toAddress)
 void SimpleMail::SubSetContactWindow(bool enable)
 {
     const QString flag = enable ? QStringLiteral("t") : QStringLiteral("f");
-    if (shell::MainFrame* frame = shell::MainFrame::instance()) {
+    if (core::MainFrame* frame = core::MainFrame::instance()) {
         if (Toolbar* main = frame->toolbar()) {
             QString state;
             for (int b = 1; b <= 8 && b <= main->buttonCount(); ++b)
                 state += QString::number(b) + flag;
-            shell::SubSetToolbarButtons(*main, state, 0, 0);
+            core::SubSetToolbarButtons(*main, state, 0, 0);
             if (enable)
                 frame->disableUnavailable();
         }
@@ -339,14 +339,14 @@ void SimpleMail::SubSetContactWindow(bool enable)
             }
         }
     }
-    if (shell::app().gStretch) {
-        if (QWidget* contacts = shell::findChildWindow(QStringLiteral("Contacts"))) {
+    if (core::app().gStretch) {
+        if (QWidget* contacts = core::findChildWindow(QStringLiteral("Contacts"))) {
             for (const char* name : {"Grid", "DropList", "ContactSearchText", "Button"})
                 if (auto* control = contacts->findChild<QWidget*>(QString::fromLatin1(name)))
                     control->setEnabled(enable);
         }
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1") + flag, 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1") + flag, 0, 0);
     for (QWidget* w : {static_cast<QWidget*>(m_txtMail[0]), static_cast<QWidget*>(m_txtMail[1]),
                        static_cast<QWidget*>(m_optShow[0]), static_cast<QWidget*>(m_optShow[1]),
                        static_cast<QWidget*>(m_rtfMailText)})
@@ -356,18 +356,18 @@ void SimpleMail::SubSetContactWindow(bool enable)
 qint64 SimpleMail::FromAddressID()
 {
     try {
-        return contactIdForAddress(shell::database(), shell::app().gCurrentUserID,
+        return contactIdForAddress(core::database(), core::app().gCurrentUserID,
                                    m_txtMail[0]->text());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error searching contact database for email reference!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error searching contact database for email reference!"));
         return 0;
     }
 }
 
 bool SimpleMail::SubSendMail()
 {
-    shell::ProgramVariables& g = shell::app();
+    core::ProgramVariables& g = core::app();
     m_logonProgress->setValue(0);
     m_logonProgress->show();
     SubSetContactWindow(false);
@@ -384,8 +384,8 @@ bool SimpleMail::SubSendMail()
     QStringList unreadable;
     const QByteArray message = composeMessage(mail, RandomDivider(), &unreadable);
     for (qsizetype i = 0; i < unreadable.size(); ++i)
-        shell::SubShowError(75, QStringLiteral("Path/File access error"),
-                            QStringLiteral("Error exporting mail data!"));
+        core::SubShowError(75, QStringLiteral("Path/File access error"),
+                           QStringLiteral("Error exporting mail data!"));
 
     SmtpAccount account;
     account.host = g.gSMTPServer.trimmed();
@@ -442,7 +442,7 @@ bool SimpleMail::SubSendMail()
                                                    QStringLiteral("hh:mm AP")) +
                              QStringLiteral("\r\nSubj: ") + mail.subject + QStringLiteral("\r\n\r\n") +
                              mail.body;
-        shell::SubAskContactHistory(QStringLiteral("Email"), note);
+        core::SubAskContactHistory(QStringLiteral("Email"), note);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ChildWindow.h"
+#include "core/QuickMailEntry.h"
 #include "mail/core/SmtpSession.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/QuickMailEntry.h"
 
 #include <QDate>
 #include <QList>
@@ -37,7 +37,7 @@ QString rtfPlainText(const QByteArray& rtf);
 // The quick mail window: a plain-text note to one recipient with dropped or
 // chosen files attached, sent through the user's SMTP server. It also hosts
 // the feedback questionnaire.
-class SimpleMail : public shell::ChildWindow, public shell::QuickMailEntry {
+class SimpleMail : public core::ChildWindow, public core::QuickMailEntry {
     Q_OBJECT
 public:
     explicit SimpleMail(QWidget* parent = nullptr);

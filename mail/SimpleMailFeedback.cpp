@@ -1,10 +1,10 @@
 #include "mail/SimpleMail.h"
 
+#include "core/ProgramVariables.h"
+#include "core/WindowManager.h"
 #include "mail/core/ContactLookup.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -250,7 +250,7 @@ void SimpleMail::CmdBack_Click(int index)
 
 void SimpleMail::CmdCancel_Click(int /*index*/)
 {
-    shell::SubShowChildWindow(this, true, false);
+    core::SubShowChildWindow(this, true, false);
 }
 
 void SimpleMail::CmdSend_Click()
@@ -259,14 +259,14 @@ void SimpleMail::CmdSend_Click()
     m_txtMail[1]->setText(QStringLiteral("ZARNO feedback ") +
                           Clock::instance().today().toString(QStringLiteral("MM/dd/yyyy")));
     m_rtfMailText->setPlainText(m_rtfFeedback[10]->toPlainText());
-    shell::ProgramVariables& g = shell::app();
+    core::ProgramVariables& g = core::app();
     g.gMailSending = true;
     const bool sent = SubSendMail();
     g.gMailSending = false;
     if (!sent)
         dialogs::msgBox(lblStatus()->text(), dialogs::vbOKOnly + dialogs::vbExclamation,
                         QStringLiteral("Feedback"));
-    shell::SubShowChildWindow(this, true, false);
+    core::SubShowChildWindow(this, true, false);
 }
 
 } // namespace zarno::mail

@@ -1,16 +1,16 @@
 #include "planner/Anniversary.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/AnniversaryStore.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -136,7 +136,7 @@ Anniversary::Anniversary(QWidget* parent)
 
 void Anniversary::Form_Load()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     // The list's own width: its columns, a scroll bar and the border.
     QWidget* frame = frameWidget();
     frame->resize(pxX(5250), frame->height());
@@ -171,7 +171,7 @@ void Anniversary::SubClearGrid()
 
 void Anniversary::SubLoadAnniversaries()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_loading = true;
     SubClearGrid();
     m_grid->setCols(6);
@@ -188,11 +188,11 @@ void Anniversary::SubLoadAnniversaries()
     const auto period = AnniversaryPeriod(std::clamp(m_listing->currentIndex(), 0, 3));
     std::vector<AnniversaryOccurrence> rows;
     try {
-        rows = AnniversaryStore(shell::database())
+        rows = AnniversaryStore(core::database())
                    .list(g.gCurrentUserID, period, day, m_searchText->text());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error opening anniversary data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error opening anniversary data!"));
     }
     const QDate now = Clock::instance().today();
     for (const AnniversaryOccurrence& o : rows) {
@@ -220,7 +220,7 @@ void Anniversary::SubLoadAnniversaries()
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     m_loading = false;
-    shell::SubSelectGridRow(*m_grid, 4, g.gCurrentAnniversaryDatesID, 3, 0, false, false);
+    core::SubSelectGridRow(*m_grid, 4, g.gCurrentAnniversaryDatesID, 3, 0, false, false);
     Grid_SelChange();
 }
 
@@ -228,8 +228,8 @@ void Anniversary::SubFormatSize(bool& /*compact*/)
 {
     // The stretched rows take their height from the main window; the others
     // are the list's own size.
-    const auto& g = shell::app();
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    const auto& g = core::app();
+    core::MainFrame* frame = core::MainFrame::instance();
     const int mainHeight = frame ? frame->frameRectTwips().height() : 0;
     const int left = g.gWindow2 ? 4910 : 10;
     const int top = g.gStretch && !g.gWindow2 ? 2800 : 10;
@@ -242,7 +242,7 @@ void Anniversary::SubFormatSize(bool& /*compact*/)
 void Anniversary::DatePick_Change()
 {
     SubClearGrid();
-    shell::app().gAnniversaryListDate = m_datePick->date();
+    core::app().gAnniversaryListDate = m_datePick->date();
     const int position = m_listing->currentIndex();
     fillPeriods(m_datePick->date());
     if (position >= 0) {
@@ -263,7 +263,7 @@ void Anniversary::CButton_Click()
 
 void Anniversary::Listing_Click()
 {
-    shell::app().gAnniversaryListMode = m_listing->currentIndex();
+    core::app().gAnniversaryListMode = m_listing->currentIndex();
     SubClearGrid();
     SubLoadAnniversaries();
 }
@@ -277,9 +277,9 @@ void Anniversary::SearchText_Change()
 void Anniversary::Form_KeyDown(int keyCode)
 {
     if (keyCode == kKeyUp) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (keyCode == kKeyDown) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         m_grid->setFocus();
     }
 }
@@ -288,17 +288,17 @@ void Anniversary::Grid_DblClick()
 {
     if (m_grid->row() < 0 || m_grid->rows() < 1)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     g.gCurrentAnniversaryID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
     g.gCurrentAnniversaryDatesID = m_grid->textMatrix(m_grid->row(), 4).toLongLong();
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("AnniversaryProps")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("AnniversaryProps")), false, true);
 }
 
 void Anniversary::Grid_MouseDown(Qt::MouseButton button)
 {
     // With the tall layout the right button closes the open property window.
-    if (button == Qt::RightButton && shell::app().gStretch)
-        shell::SubShowChildWindow(this, false, false);
+    if (button == Qt::RightButton && core::app().gStretch)
+        core::SubShowChildWindow(this, false, false);
 }
 
 void Anniversary::Grid_MouseMove(Qt::MouseButtons buttons)
@@ -310,8 +310,8 @@ void Anniversary::Grid_MouseMove(Qt::MouseButtons buttons)
         m_grid->setCol(3);
         m_grid->setColSel(3);
     }
-    if (shell::app().gStretch) {
-        if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::app().gStretch) {
+        if (core::MainFrame* frame = core::MainFrame::instance())
             frame->setStatusMessage(kStretchHint);
     }
 }

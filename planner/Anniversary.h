@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QPixmap>
 
@@ -19,7 +19,7 @@ namespace zarno::planner {
 // The anniversary list: the user's occurrences of one day, month, year or
 // of all dates, with every coming occurrence whose notice runs on the day,
 // filtered by a search text.
-class Anniversary : public shell::ChildWindow {
+class Anniversary : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit Anniversary(QWidget* parent = nullptr);

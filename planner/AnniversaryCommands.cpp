@@ -1,14 +1,14 @@
 #include "planner/AnniversaryCommands.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/Anniversary.h"
 #include "planner/AnniversaryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 namespace zarno::planner {
 
@@ -16,19 +16,19 @@ namespace {
 
 Anniversary* list()
 {
-    return qobject_cast<Anniversary*>(shell::findChildWindow(QStringLiteral("Anniversary")));
+    return qobject_cast<Anniversary*>(core::findChildWindow(QStringLiteral("Anniversary")));
 }
 
 void openProps()
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("AnniversaryProps")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("AnniversaryProps")), false, true);
 }
 
 } // namespace
 
 void AddAnniversary()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     g.gCurrentAnniversaryID = 0;
     g.gCurrentAnniversaryDatesID = 0;
     openProps();
@@ -39,7 +39,7 @@ void ViewAnniversary()
     Anniversary* window = list();
     if (!window || window->Grid()->row() < 0 || window->Grid()->rows() < 1)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     const int row = window->Grid()->row();
     g.gCurrentAnniversaryID = window->Grid()->textMatrix(row, 0).toLongLong();
     g.gCurrentAnniversaryDatesID = window->Grid()->textMatrix(row, 4).toLongLong();
@@ -59,14 +59,14 @@ void DeleteAnniversary()
                         dialogs::vbQuestion + dialogs::vbYesNo + dialogs::vbDefaultButton2,
                         QStringLiteral("Delete anniversary")) != dialogs::vbYes)
         return;
-    const qint64 user = shell::app().gCurrentUserID;
-    AnniversaryStore store(shell::database());
+    const qint64 user = core::app().gCurrentUserID;
+    AnniversaryStore store(core::database());
     bool found = false;
     try {
         found = store.rootDescription(user, anniversaryID).has_value();
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error reading anniversary record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error reading anniversary record!"));
     }
     if (!found) {
         dialogs::msgBox(QStringLiteral("Error binding anniversary record!"), dialogs::vbExclamation,
@@ -76,19 +76,19 @@ void DeleteAnniversary()
             store.deleteSeries(user, anniversaryID);
             window->SubLoadAnniversaries();
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error deleting anniversary record"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error deleting anniversary record"));
         }
     }
-    if (auto* props = shell::findChildWindow(QStringLiteral("AnniversaryProps")))
-        shell::SubShowChildWindow(props, true, false);
+    if (auto* props = core::findChildWindow(QStringLiteral("AnniversaryProps")))
+        core::SubShowChildWindow(props, true, false);
 }
 
 void registerAnniversaryCommands()
 {
-    shell::registerMenuCommand(QStringLiteral("Add anniversary"), AddAnniversary);
-    shell::registerMenuCommand(QStringLiteral("View anniversary"), ViewAnniversary);
-    shell::registerMenuCommand(QStringLiteral("Delete anniversary"), DeleteAnniversary);
+    core::registerMenuCommand(QStringLiteral("Add anniversary"), AddAnniversary);
+    core::registerMenuCommand(QStringLiteral("View anniversary"), ViewAnniversary);
+    core::registerMenuCommand(QStringLiteral("Delete anniversary"), DeleteAnniversary);
 }
 
 } // namespace zarno::planner

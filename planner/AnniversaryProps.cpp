@@ -1,5 +1,9 @@
 #include "planner/AnniversaryProps.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/Anniversary.h"
 #include "planner/AnniversaryStore.h"
 #include "planner/PlannerFormat.h"
@@ -8,10 +12,6 @@
 #include "platform/Toolbar.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,7 +35,7 @@ const QStringList kLeadUnits{QStringLiteral("d"), QStringLiteral("ww"), QStringL
 
 void showDbError(const db::DbError& e, const QString& message)
 {
-    shell::SubShowError(e.number(), e.description(), message);
+    core::SubShowError(e.number(), e.description(), message);
 }
 
 void showNotFound()
@@ -48,7 +48,7 @@ void showNotFound()
 // its next showing has the period and date a save set.
 void reloadList()
 {
-    if (auto* list = qobject_cast<Anniversary*>(shell::loadChild(QStringLiteral("Anniversary"))))
+    if (auto* list = qobject_cast<Anniversary*>(core::loadChild(QStringLiteral("Anniversary"))))
         list->SubLoadAnniversaries();
 }
 
@@ -153,7 +153,7 @@ void AnniversaryProps::SubClearInputs()
 void AnniversaryProps::SubLoadRecord()
 {
     m_state = State::Loading;
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f"), 0, 0);
     SubEnableInput(false);
     SubClearInputs();
     m_combo[1]->hide();
@@ -162,7 +162,7 @@ void AnniversaryProps::SubLoadRecord()
     m_notifyDate[2]->show();
     m_firstDateText.clear();
     m_storedLast = QDate();
-    const auto& g = shell::app();
+    const auto& g = core::app();
     m_anniversaryID = g.gCurrentAnniversaryID;
     m_datesID = g.gCurrentAnniversaryDatesID;
     if (m_datesID > 0)
@@ -173,8 +173,8 @@ void AnniversaryProps::SubLoadRecord()
 
 void AnniversaryProps::loadSaved()
 {
-    const qint64 user = shell::app().gCurrentUserID;
-    AnniversaryStore store(shell::database());
+    const qint64 user = core::app().gCurrentUserID;
+    AnniversaryStore store(core::database());
     m_loadingFlag = true;
     try {
         if (const auto span = store.firstLast(user, m_anniversaryID)) {
@@ -200,12 +200,12 @@ void AnniversaryProps::loadSaved()
         m_loadingFlag = false;
         return;
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f"), 0, 0);
     if (occurrence) {
         showOccurrence(*occurrence);
         m_state = State::Saved;
         SubEnableInput(true);
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t"), 0, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t"), 0, 0);
     } else {
         m_state = State::Missing;
     }
@@ -232,7 +232,7 @@ void AnniversaryProps::showOccurrence(const AnniversaryOccurrence& o)
 
 void AnniversaryProps::prepareNew()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
     m_state = State::New;
     m_anniversaryID = 0;
     m_storedDescription.clear();
@@ -294,7 +294,7 @@ void AnniversaryProps::save()
     }
     if (m_state != State::New && m_state != State::Saved)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     AnniversarySave request;
     request.anniversaryID = m_state == State::New ? 0 : m_anniversaryID;
     request.userLink = g.gCurrentUserID;
@@ -309,7 +309,7 @@ void AnniversaryProps::save()
 
     AnniversarySaveResult result;
     try {
-        result = AnniversaryStore(shell::database()).save(request);
+        result = AnniversaryStore(core::database()).save(request);
     } catch (const db::DbError& e) {
         if (e.number() == kErrNoCurrentRecord) {
             showNotFound();
@@ -339,14 +339,14 @@ void AnniversaryProps::deleteOccurrence()
         return;
     try {
         const auto result =
-            AnniversaryStore(shell::database())
-                .deleteOccurrence(shell::app().gCurrentUserID, m_anniversaryID, m_datesID);
+            AnniversaryStore(core::database())
+                .deleteOccurrence(core::app().gCurrentUserID, m_anniversaryID, m_datesID);
         if (result == AnniversaryDeleteResult::NotFound)
             showNotFound();
     } catch (const db::DbError& e) {
         showDbError(e, QStringLiteral("Error deleting anniversary record!"));
     }
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Anniversary")), false, false);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("Anniversary")), false, false);
     reloadList();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QDate>
 
@@ -20,7 +20,7 @@ struct AnniversaryOccurrence;
 // The property window of one anniversary: its text, repeat interval, notice
 // lead and the span of its series, with a preview of the day its next
 // notice starts.
-class AnniversaryProps : public shell::ChildWindow {
+class AnniversaryProps : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit AnniversaryProps(QWidget* parent = nullptr);

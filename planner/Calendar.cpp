@@ -2,6 +2,10 @@
 // the window and the grid.
 #include "planner/Calendar.h"
 
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/CalendarParts.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
@@ -9,10 +13,6 @@
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -24,7 +24,7 @@
 namespace zarno::planner {
 
 using namespace design;
-using shell::app;
+using core::app;
 
 void Calendar::setRowHeightMin(int twipsHeight)
 {
@@ -51,7 +51,7 @@ bool Calendar::plannerShown() const
 
 void Calendar::setStatusHint(const QString& text) const
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(text);
 }
 
@@ -108,7 +108,7 @@ void Calendar::SubFormatSize(bool& compact)
     ++m_gridByCode;
     int eventFrameHeight = 2320;
     if (tall) {
-        const shell::MainFrame* frame = shell::MainFrame::instance();
+        const core::MainFrame* frame = core::MainFrame::instance();
         const int mainHeight =
             frame ? frame->frameRectTwips().height() : twips::workArea().height();
         const int windowHeight = mainHeight - kTallHeightGap;
@@ -187,9 +187,9 @@ void Calendar::SubGoToCurrentTime()
 void Calendar::Form_KeyDown(int keyCode)
 {
     if (keyCode == kKeyUp) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (keyCode == kKeyDown) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         if (!m_frame[0]->isHidden())
             m_cityGrid->setFocus();
     }
@@ -246,7 +246,7 @@ void Calendar::Timegrid_MouseMove()
     setStatusHint(selectionHint(std::abs(m_timegrid->rowSel() - m_timegrid->row()) + 1));
 }
 
-void Calendar::Timepanel_DragDrop(const shell::DraggedTask& task)
+void Calendar::Timepanel_DragDrop(const core::DraggedTask& task)
 {
     auto& g = app();
     g.gSelectedPlannerID = 0;
@@ -255,8 +255,8 @@ void Calendar::Timepanel_DragDrop(const shell::DraggedTask& task)
     SubSetSelectedEvent(none);
     g.gDragTaskID = task.taskId;
     g.gDragTaskText = task.description;
-    if (shell::ChildWindow* editor = shell::loadChild(QStringLiteral("EventProps")))
-        shell::SubShowChildWindow(editor, false, false);
+    if (core::ChildWindow* editor = core::loadChild(QStringLiteral("EventProps")))
+        core::SubShowChildWindow(editor, false, false);
 }
 
 void Calendar::Timepanel_MouseMove()

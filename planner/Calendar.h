@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ChildWindow.h"
+#include "core/TaskDrag.h"
 #include "planner/EventLayout.h"
 #include "planner/PlannerStore.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/TaskDrag.h"
 
 #include <QDateTime>
 #include <QRectF>
@@ -29,7 +29,7 @@ class HourlinePanel;
 // toolbar, a clock, and the panel of the user's cities. It has a tall layout
 // (stretched main window) and a compact one in which the planner and the
 // city list take turns in the same place.
-class Calendar : public shell::ChildWindow {
+class Calendar : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit Calendar(QWidget* parent = nullptr);
@@ -62,7 +62,7 @@ public:
     void Timegrid_Scroll();
     void Timegrid_MouseMove();
     // A task dropped on the time panel: a new event for the selected rows.
-    void Timepanel_DragDrop(const shell::DraggedTask& task);
+    void Timepanel_DragDrop(const core::DraggedTask& task);
     void Timepanel_MouseMove();
     void Timepanel_Click();
     void LbLEvent_Click(int index);

@@ -1,14 +1,14 @@
 // The planner's list of the user's cities with their local times.
 #include "planner/Calendar.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/PrefsStore.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "planner/WorldClock.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbFormat.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/PrefsStore.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -56,18 +56,18 @@ void Calendar::SubLoadMyCities()
         m_cityGrid->setItemDelegateForColumn(1, new TwoLineDelegate(m_cityGrid));
     m_cityGrid->verticalHeader()->setDefaultSectionSize(2 * m_cityGrid->fontMetrics().height() + 4);
     m_citiesMinute = QDateTime();
-    if (!shell::hasDatabase())
+    if (!core::hasDatabase())
         return;
-    std::vector<shell::UserCity> cities;
+    std::vector<core::UserCity> cities;
     try {
-        cities = shell::PrefsStore(shell::database()).userCities(shell::app().gCurrentUserID);
+        cities = core::PrefsStore(core::database()).userCities(core::app().gCurrentUserID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading my city list!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error loading my city list!"));
         return;
     }
     bool stripe = false;
-    for (const shell::UserCity& city : cities) {
+    for (const core::UserCity& city : cities) {
         if (!city.chosen)
             continue;
         const int row = m_cityGrid->rows();
@@ -89,7 +89,7 @@ void Calendar::SubCalcMyCitiesTime()
 {
     const QDateTime now = Clock::instance().now();
     m_citiesMinute = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
-    const double home = shell::app().gHomeCityTimeOffset;
+    const double home = core::app().gHomeCityTimeOffset;
     for (int i = 0; i < m_cityGrid->rows(); ++i) {
         const double zone = vb::val(m_cityGrid->textMatrix(i, 2));
         const QDateTime local = cityTime(now, zone, home);

@@ -298,7 +298,7 @@ bool Calendar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop:
         if (watched == m_timepanel) {
             auto* drop = static_cast<QDropEvent*>(event);
-            const std::optional<shell::DraggedTask> task = shell::draggedTask(drop->mimeData());
+            const std::optional<core::DraggedTask> task = core::draggedTask(drop->mimeData());
             if (!task) {
                 drop->ignore();
                 return true;

@@ -2,11 +2,11 @@
 // the selected label and the label handlers.
 #include "planner/Calendar.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/CalendarParts.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include "platform/FlexGrid.h"
 
@@ -17,7 +17,7 @@
 
 namespace zarno::planner {
 
-using shell::app;
+using core::app;
 
 namespace {
 
@@ -130,14 +130,14 @@ void Calendar::SubLoadPlanner(int& index)
     m_day.clear();
 
     const QDate day = m_monthView->selectedDate();
-    if (!shell::hasDatabase()) {
-        shell::SubShowError(-1, QStringLiteral("The database is not open."), kLoadError);
+    if (!core::hasDatabase()) {
+        core::SubShowError(-1, QStringLiteral("The database is not open."), kLoadError);
         return;
     }
     try {
-        m_day = PlannerStore(shell::database()).loadDay(g.gCurrentUserID, day);
+        m_day = PlannerStore(core::database()).loadDay(g.gCurrentUserID, day);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), kLoadError);
+        core::SubShowError(e.number(), e.description(), kLoadError);
         return;
     }
     for (size_t i = 0; i < m_day.size(); ++i)
@@ -209,14 +209,14 @@ void Calendar::LbLEvent_Click(int index)
     g.gSelectedPlannerID = f.plannerID;
     g.gSelectedElementID = f.elementID;
     // An open property window belongs to the event it was opened on.
-    shell::SubShowChildWindow(this, true, false);
+    core::SubShowChildWindow(this, true, false);
 }
 
 void Calendar::LbLEvent_DblClick(int index)
 {
     LbLEvent_Click(index);
-    if (shell::ChildWindow* editor = shell::loadChild(QStringLiteral("EventProps")))
-        shell::SubShowChildWindow(editor, false, true);
+    if (core::ChildWindow* editor = core::loadChild(QStringLiteral("EventProps")))
+        core::SubShowChildWindow(editor, false, true);
 }
 
 } // namespace zarno::planner

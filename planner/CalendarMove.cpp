@@ -2,13 +2,13 @@
 // hands the selected occurrence and rows to the reschedule dialog.
 #include "planner/Calendar.h"
 
+#include "core/ProgramVariables.h"
+#include "core/WindowManager.h"
 #include "planner/OccurrenceRules.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/WindowManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,7 +17,7 @@
 
 namespace zarno::planner {
 
-using shell::app;
+using core::app;
 
 namespace {
 constexpr int kMoveButton = 1;
@@ -79,8 +79,8 @@ void Calendar::Toolbar_ButtonMenuClick(const QString& key)
     // A dialog still open from an earlier choice gives way to this one.
     if (QWidget* open = WindowRegistry::instance().find(QStringLiteral("ChangeEventTime")))
         WindowRegistry::unload(open);
-    if (shell::ChildWindow* dialog = shell::loadChild(QStringLiteral("ChangeEventTime")))
-        shell::SubShowChildWindow(dialog, false, false);
+    if (core::ChildWindow* dialog = core::loadChild(QStringLiteral("ChangeEventTime")))
+        core::SubShowChildWindow(dialog, false, false);
 }
 
 } // namespace zarno::planner

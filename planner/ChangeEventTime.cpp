@@ -1,12 +1,12 @@
 #include "planner/ChangeEventTime.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "planner/Calendar.h"
 #include "planner/OccurrenceStore.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QGuiApplication>
 #include <QRadioButton>
@@ -28,7 +28,7 @@ ChangeEventTime::ChangeEventTime()
 
 void ChangeEventTime::Form_Load()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     openOn();
     m_mode = ChangeMode(std::clamp(g.gTimeChangeMode, 1, 3));
     m_selectionStart = g.gSelectionStart;
@@ -44,7 +44,7 @@ void ChangeEventTime::Form_Load()
     }
     std::optional<FirstLast> span;
     try {
-        PlannerStore store(shell::database());
+        PlannerStore store(core::database());
         if (!m_occurrenceStart.isValid()) {
             if (const auto o = store.occurrence(elementID())) {
                 m_occurrenceStart = o->StartTime;
@@ -53,8 +53,8 @@ void ChangeEventTime::Form_Load()
         }
         span = store.firstLast(plannerID());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error obtaining date range of event!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error obtaining date range of event!"));
         return;
     }
     if (!span)
@@ -76,7 +76,7 @@ void ChangeEventTime::CmdButton_Click(int index)
 
 void ChangeEventTime::applyChange()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     const NewTimes times =
         newEventTimes(m_mode, m_selectionStart, m_selectionEnd, m_occurrenceStart, m_occurrenceEnd);
     if (times.writesStart)
@@ -84,7 +84,7 @@ void ChangeEventTime::applyChange()
     const Scope scope = chosenScope().value_or(Scope::Only);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (!OccurrenceStore(shell::database())
+        if (!OccurrenceStore(core::database())
                  .reschedule(plannerID(), elementID(), day(), scope, times)) {
             QGuiApplication::restoreOverrideCursor();
             dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation,
@@ -93,9 +93,9 @@ void ChangeEventTime::applyChange()
         }
     } catch (const db::DbError& e) {
         QGuiApplication::restoreOverrideCursor();
-        shell::SubShowError(e.number(), e.description(),
-                            scope == Scope::Only ? QStringLiteral("Error saving changes for event!")
-                                                 : QStringLiteral("Error updating event times!"));
+        core::SubShowError(e.number(), e.description(),
+                           scope == Scope::Only ? QStringLiteral("Error saving changes for event!")
+                                                : QStringLiteral("Error updating event times!"));
         return;
     }
     QGuiApplication::restoreOverrideCursor();

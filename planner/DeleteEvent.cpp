@@ -1,13 +1,13 @@
 #include "planner/DeleteEvent.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/OccurrenceStore.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,10 +39,10 @@ void DeleteEvent::Form_Load()
     openOn();
     std::optional<FirstLast> span;
     try {
-        span = PlannerStore(shell::database()).firstLast(plannerID());
+        span = PlannerStore(core::database()).firstLast(plannerID());
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error obtaining date range of event!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error obtaining date range of event!"));
         return;
     }
     applyOptions(deleteOptions(span, day()));
@@ -54,13 +54,13 @@ void DeleteEvent::CmdButton_Click(int index)
         return;
     releasePlanner();
     deleteChosen();
-    int selected = shell::app().gSelectedEventIndex;
+    int selected = core::app().gSelectedEventIndex;
     reloadPlanner(selected);
     // The window manager closes this dialog and the editor; it does so once
     // this handler has returned.
     QTimer::singleShot(0, this, [this] {
         if (Calendar* calendar = loadedCalendar())
-            shell::SubShowChildWindow(calendar, false, false);
+            core::SubShowChildWindow(calendar, false, false);
         else
             WindowRegistry::unload(this);
     });
@@ -70,15 +70,15 @@ void DeleteEvent::deleteChosen()
 {
     const std::optional<Scope> scope = chosenScope();
     try {
-        if (!OccurrenceStore(shell::database())
+        if (!OccurrenceStore(core::database())
                  .deleteOccurrences(plannerID(), elementID(), day(), scope))
             dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation,
                             QStringLiteral("Data read error"));
     } catch (const db::DbError& e) {
         const bool bulk = scope == Scope::Later || scope == Scope::Prior;
-        shell::SubShowError(e.number(), e.description(),
-                            bulk ? QStringLiteral("Error deleting events!")
-                                 : QStringLiteral("Error deleting event record!"));
+        core::SubShowError(e.number(), e.description(),
+                           bulk ? QStringLiteral("Error deleting events!")
+                                : QStringLiteral("Error deleting event record!"));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "planner/EventProps.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "planner/Calendar.h"
 #include "planner/PlannerFormat.h"
 #include "planner/PlannerStore.h"
@@ -8,9 +11,6 @@
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,7 +38,7 @@ const QStringList kLeadUnits{QStringLiteral("n"), QStringLiteral("h"), QStringLi
 
 void showDbError(const db::DbError& e, const QString& message)
 {
-    shell::SubShowError(e.number(), e.description(), message);
+    core::SubShowError(e.number(), e.description(), message);
 }
 
 } // namespace
@@ -167,9 +167,9 @@ void EventProps::SubClearInputs()
 
 void EventProps::SubLoadRecord()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_loaded = false;
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f"), 0, 0);
     SubEnableInput(false);
     SubClearInputs();
     m_combo[1]->hide();
@@ -181,7 +181,7 @@ void EventProps::SubLoadRecord()
     m_plannerID = g.gSelectedPlannerID;
     m_elementID = g.gSelectedElementID;
 
-    PlannerStore store(shell::database());
+    PlannerStore store(core::database());
     try {
         if (const auto span = store.firstLast(m_plannerID)) {
             m_firstDateText = formatLongDate(span->First);
@@ -232,7 +232,7 @@ void EventProps::loadSaved(const Occurrence& o)
     m_notifyDate[0]->setText(m_firstDateText);
     m_duration->setText(o.Duration);
     m_loaded = true;
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t"), 0, 0);
     // The delete dialog is not part of the program yet.
     if (!WindowRegistry::instance().hasFactory(QStringLiteral("DeleteEvent")))
         m_toolbar->setButtonEnabled(2, false);
@@ -241,7 +241,7 @@ void EventProps::loadSaved(const Occurrence& o)
 
 void EventProps::prepareNew()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_isNew = true;
     m_taskLink = 0;
     m_textInp[0]->setText(g.gDragTaskID != 0 ? g.gDragTaskText : QStringLiteral("New event"));
@@ -266,7 +266,7 @@ void EventProps::prepareNew()
     m_textInp[1]->setText(QStringLiteral("0"));
     m_combo[0]->setCurrentIndex(0);
     m_loaded = true;
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
     SubEnableInput(true);
     m_textInp[0]->selectAll();
     m_textInp[0]->setFocus();
@@ -286,7 +286,7 @@ void EventProps::Toolbar_ButtonClick(const QString& key)
         save();
     } else if (key == QLatin1String("Delete")) {
         // Shown beside the editor: the window manager would close it.
-        if (shell::ChildWindow* dialog = shell::loadChild(QStringLiteral("DeleteEvent")))
+        if (core::ChildWindow* dialog = core::loadChild(QStringLiteral("DeleteEvent")))
             dialog->showChild(true);
     }
 }
@@ -295,7 +295,7 @@ void EventProps::save()
 {
     if (!m_loaded)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     EventSave request;
     request.plannerID = m_isNew ? 0 : m_plannerID;
     request.userLink = g.gCurrentUserID;
@@ -313,7 +313,7 @@ void EventProps::save()
 
     EventSaveResult result;
     try {
-        result = PlannerStore(shell::database()).saveEvent(request);
+        result = PlannerStore(core::database()).saveEvent(request);
     } catch (const EventSaveError& e) {
         for (const QString& message : saveFailureMessages(e.effect(), e.step()))
             showDbError(e, message);
@@ -332,8 +332,8 @@ void EventProps::save()
 void EventProps::reloadPlanner()
 {
     if (auto* calendar =
-            qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")))) {
-        int index = shell::app().gSelectedEventIndex;
+            qobject_cast<Calendar*>(core::findChildWindow(QStringLiteral("Calendar")))) {
+        int index = core::app().gSelectedEventIndex;
         calendar->SubLoadPlanner(index);
     }
 }

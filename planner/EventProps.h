@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QDate>
 
@@ -21,7 +21,7 @@ struct Occurrence;
 
 // The property window of one event: its text, repeat interval, reminder
 // lead and the span of its series. Saving writes the series.
-class EventProps : public shell::ChildWindow {
+class EventProps : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit EventProps(QWidget* parent = nullptr);

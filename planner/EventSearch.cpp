@@ -1,5 +1,8 @@
 #include "planner/EventSearch.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "planner/Calendar.h"
 #include "planner/CalendarParts.h"
 #include "planner/ScopeDialog.h"
@@ -8,9 +11,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -138,8 +138,8 @@ void EventSearch::Grid_SelChange()
     if (m_selecting || m_grid->row() < 0 || m_grid->rows() == 0)
         return;
     m_selecting = true;
-    shell::SubSelectGridRow(*m_grid, 0, qint64(vb::val(m_grid->textMatrix(m_grid->row(), 0))), 2, 4,
-                            false, false);
+    core::SubSelectGridRow(*m_grid, 0, qint64(vb::val(m_grid->textMatrix(m_grid->row(), 0))), 2, 4,
+                           false, false);
     m_selecting = false;
 }
 
@@ -168,11 +168,11 @@ void EventSearch::SubLoadEvents()
     for (int c = 0; c < 6; ++c)
         m_grid->setColWidthTwips(c, kWidths[c]);
     try {
-        m_hits = OccurrenceStore(shell::database())
-                     .search(shell::app().gCurrentUserID, fragmentPattern(m_text->text()));
+        m_hits = OccurrenceStore(core::database())
+                     .search(core::app().gCurrentUserID, fragmentPattern(m_text->text()));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error loading planning search data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error loading planning search data!"));
         return;
     }
     const QDate today = Clock::instance().today();
@@ -196,7 +196,7 @@ void EventSearch::SubLoadEvents()
     }
     fitColumns();
     if (m_grid->rows() > 0)
-        shell::SubSelectGridRow(*m_grid, 0, 0, 2, 4, true, false);
+        core::SubSelectGridRow(*m_grid, 0, 0, 2, 4, true, false);
     m_selecting = false;
 }
 
@@ -225,14 +225,14 @@ void EventSearch::goToSelected()
     m_currentDate->setText(vb::format(date, QStringLiteral("dddddd")));
     Calendar* calendar = loadedCalendar();
     if (!calendar) {
-        shell::app().gPlannerDate = date;
+        core::app().gPlannerDate = date;
         return;
     }
     {
         const QSignalBlocker quiet(calendar->MonthView());
         calendar->MonthView()->setSelectedDate(date);
     }
-    shell::app().gPlannerDate = date;
+    core::app().gPlannerDate = date;
     int none = 0;
     calendar->SubLoadPlanner(none);
     calendar->Timegrid()->setTopRow(m_hits[size_t(row)].StartRow);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ChildWindow.h"
 #include "planner/OccurrenceStore.h"
-#include "shell/core/ChildWindow.h"
 
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace zarno::planner {
 
 // Finds the user's occurrences whose text holds a fragment and moves the
 // planner to one of them.
-class EventSearch : public shell::ChildWindow {
+class EventSearch : public core::ChildWindow {
     Q_OBJECT
 public:
     EventSearch();

@@ -1,7 +1,7 @@
 #include "planner/OccurrenceStore.h"
 
+#include "core/SharedRoutines.h"
 #include "platform/VbDate.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ const QString kD = QStringLiteral(":d");
 // The stored row of a time of day: the unrounded row, to the nearest whole.
 int storedRow(const QTime& time)
 {
-    return int(std::lround(shell::TimeToRow(time)));
+    return int(std::lround(core::TimeToRow(time)));
 }
 
 QString scopeCondition(Scope scope, bool forDelete)

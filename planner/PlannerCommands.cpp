@@ -1,18 +1,18 @@
 #include "planner/PlannerCommands.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
+#include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/EventLayout.h"
 #include "planner/PlannerStore.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
-#include "shell/core/WindowManager.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -25,23 +25,23 @@ namespace {
 
 Calendar* calendar()
 {
-    return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+    return qobject_cast<Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
 }
 
 void openEventProps()
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("EventProps")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("EventProps")), false, true);
 }
 
-shell::PlannerMenuState menuState()
+core::PlannerMenuState menuState()
 {
-    shell::PlannerMenuState state;
+    core::PlannerMenuState state;
     Calendar* c = calendar();
     if (!c)
         return state;
     state.plannerShown = c->plannerShown();
     state.dayGridHasRow = c->Timegrid()->row() >= 0;
-    const QString tag = c->eventTagOf(shell::app().gSelectedEventIndex);
+    const QString tag = c->eventTagOf(core::app().gSelectedEventIndex);
     if (!tag.isEmpty())
         state.selectedTaskLink = parseTag(tag).taskLink;
     return state;
@@ -55,7 +55,7 @@ void openAt(const QDate& day, int row)
     if (!c)
         return;
     c->MonthView()->setSelectedDate(day);
-    shell::app().gPlannerDate = day;
+    core::app().gPlannerDate = day;
     int none = 0;
     c->SubLoadPlanner(none);
     c->Timegrid()->setTopRow(row);
@@ -66,7 +66,7 @@ void openAt(const QDate& day, int row)
 
 void NewEvent()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     g.gSelectedPlannerID = 0;
     g.gSelectedElementID = 0;
     if (Calendar* c = calendar()) {
@@ -84,7 +84,7 @@ void EventPropsCommand()
 void DeleteEvent()
 {
     Calendar* c = calendar();
-    const int index = shell::app().gSelectedEventIndex;
+    const int index = core::app().gSelectedEventIndex;
     QLabel* label = c ? c->LbLEvent(index) : nullptr;
     if (!label || index < 1)
         return;
@@ -93,13 +93,13 @@ void DeleteEvent()
                         QStringLiteral("Delete event")) != dialogs::vbYes)
         return;
     const qint64 plannerID = parseTag(c->eventTagOf(index)).plannerID;
-    PlannerStore store(shell::database());
+    PlannerStore store(core::database());
     std::optional<bool> found;
     try {
         found = store.eventExists(plannerID);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error locating event record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating event record!"));
     }
     if (found && !*found) {
         dialogs::msgBox(QStringLiteral("Error binding event record!"), dialogs::vbExclamation);
@@ -109,17 +109,17 @@ void DeleteEvent()
             int none = 0;
             c->SubLoadPlanner(none);
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error deleting event!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error deleting event!"));
         }
     }
-    if (auto* props = shell::findChildWindow(QStringLiteral("EventProps")))
-        shell::SubShowChildWindow(props, true, false);
+    if (auto* props = core::findChildWindow(QStringLiteral("EventProps")))
+        core::SubShowChildWindow(props, true, false);
 }
 
 void EventSearchCommand()
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("EventSearch")), false, false);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("EventSearch")), false, false);
 }
 
 void PlannerSummaryCommand()
@@ -128,18 +128,18 @@ void PlannerSummaryCommand()
     // fresh one.
     if (QWidget* open = WindowRegistry::instance().find(QStringLiteral("PlannerSummary")))
         WindowRegistry::unload(open);
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("PlannerSummary")), false, false);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("PlannerSummary")), false, false);
 }
 
 void registerPlannerCommands()
 {
-    shell::registerMenuCommand(QStringLiteral("Event search"), EventSearchCommand);
-    shell::registerMenuCommand(QStringLiteral("Planner summary"), PlannerSummaryCommand);
-    shell::registerMenuCommand(QStringLiteral("New event"), NewEvent);
-    shell::registerMenuCommand(QStringLiteral("Delete event"), DeleteEvent);
-    shell::registerMenuCommand(QStringLiteral("Event props"), EventPropsCommand);
-    shell::setPlannerMenuState(menuState);
-    shell::setEventsRequestHandler(openAt);
+    core::registerMenuCommand(QStringLiteral("Event search"), EventSearchCommand);
+    core::registerMenuCommand(QStringLiteral("Planner summary"), PlannerSummaryCommand);
+    core::registerMenuCommand(QStringLiteral("New event"), NewEvent);
+    core::registerMenuCommand(QStringLiteral("Delete event"), DeleteEvent);
+    core::registerMenuCommand(QStringLiteral("Event props"), EventPropsCommand);
+    core::setPlannerMenuState(menuState);
+    core::setEventsRequestHandler(openAt);
 }
 
 } // namespace zarno::planner

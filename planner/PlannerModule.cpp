@@ -1,5 +1,8 @@
 #include "planner/PlannerModule.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ReminderCheck.h"
+#include "core/WindowCalls.h"
 #include "planner/Anniversary.h"
 #include "planner/AnniversaryCommands.h"
 #include "planner/AnniversaryProps.h"
@@ -12,17 +15,14 @@
 #include "planner/PlannerCommands.h"
 #include "planner/PlannerSummary.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ReminderCheck.h"
-#include "shell/core/WindowCalls.h"
 
 namespace zarno::planner {
 
 void registerSchema()
 {
-    shell::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
-    shell::registerSchemaStep(4, QStringLiteral(":/sql/planner/004_summary_and_cities.sql"));
-    shell::registerSchemaStep(10, QStringLiteral(":/sql/planner/010_anniversaries.sql"));
+    core::registerSchemaStep(3, QStringLiteral(":/sql/planner/003_planner.sql"));
+    core::registerSchemaStep(4, QStringLiteral(":/sql/planner/004_summary_and_cities.sql"));
+    core::registerSchemaStep(10, QStringLiteral(":/sql/planner/010_anniversaries.sql"));
 }
 
 void registerWindows()
@@ -46,7 +46,7 @@ void registerWindows()
                                                [] { return new AnniversaryProps; });
     registerPlannerCommands();
     // Deleting a task takes its events off the day shown.
-    shell::setPlannerDayReload([] {
+    core::setPlannerDayReload([] {
         auto* c = WindowRegistry::instance().find<Calendar>(QStringLiteral("Calendar"));
         if (c && c->plannerShown()) {
             int none = 0;
@@ -54,9 +54,9 @@ void registerWindows()
         }
     });
     registerAnniversaryCommands();
-    shell::setReminderQueries(
-        [](qint64 user) { return PlannerStore(shell::database()).hasDueNotice(user); },
-        [](qint64 user) { return AnniversaryStore(shell::database()).hasDueNotice(user); });
+    core::setReminderQueries(
+        [](qint64 user) { return PlannerStore(core::database()).hasDueNotice(user); },
+        [](qint64 user) { return AnniversaryStore(core::database()).hasDueNotice(user); });
 }
 
 } // namespace zarno::planner

@@ -1,8 +1,8 @@
 #include "planner/PlannerStore.h"
 
+#include "core/SharedRoutines.h"
 #include "planner/EventSeries.h"
 #include "platform/VbDate.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QLocale>
 
@@ -67,7 +67,7 @@ QVariant leadVariant(double value)
 int storedRow(const QTime& time)
 {
     // The grid's last row stands for 23:59, which lies 4 minutes into it.
-    return qRound(shell::TimeToRow(time));
+    return qRound(core::TimeToRow(time));
 }
 
 // The series' side of a save: from the first date of a new series, or from

@@ -1,13 +1,13 @@
 #include "planner/PlannerSummary.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "planner/CalendarParts.h"
 #include "planner/OccurrenceStore.h"
 #include "platform/Clock.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -80,7 +80,7 @@ void PlannerSummary::Form_Load()
     setLeftTwips(10);
     setTopTwips(10);
     QCoreApplication::processEvents();
-    const QDate day = shell::app().gPlannerDate.value_or(Clock::instance().today());
+    const QDate day = core::app().gPlannerDate.value_or(Clock::instance().today());
     m_heading[0]->setText(QStringLiteral("Summary for ") +
                           vb::format(day, QStringLiteral("dddddd")));
     m_heading[1]->setText(QStringLiteral("Summary for week ") +
@@ -92,9 +92,9 @@ void PlannerSummary::Form_Load()
 
 void PlannerSummary::SubLoadData()
 {
-    const qint64 user = shell::app().gCurrentUserID;
-    const QDate day = shell::app().gPlannerDate.value_or(Clock::instance().today());
-    OccurrenceStore store(shell::database());
+    const qint64 user = core::app().gCurrentUserID;
+    const QDate day = core::app().gPlannerDate.value_or(Clock::instance().today());
+    OccurrenceStore store(core::database());
     auto show = [this](int first, std::initializer_list<QString> values) {
         int i = first;
         for (const QString& v : values)
@@ -108,8 +108,8 @@ void PlannerSummary::SubLoadData()
         else
             show(0, {zero, zero, zero, zero, zero});
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing event day summary data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing event day summary data!"));
     }
     try {
         if (const auto t = store.weekTotals(user, day.year(), vb::weekOfYear(day)))
@@ -117,8 +117,8 @@ void PlannerSummary::SubLoadData()
         else
             show(5, {zero, zero});
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing event week summary data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing event week summary data!"));
     }
     try {
         if (const auto t = store.monthTotals(user, day.year(), day.month()))
@@ -126,8 +126,8 @@ void PlannerSummary::SubLoadData()
         else
             show(7, {zero, zero});
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error accessing event month summary data!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing event month summary data!"));
     }
 }
 

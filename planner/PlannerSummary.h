@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace zarno::planner {
 
 // The number of events and the time they take on the planner's day, in its
 // week and in its month.
-class PlannerSummary : public shell::ChildWindow {
+class PlannerSummary : public core::ChildWindow {
     Q_OBJECT
 public:
     PlannerSummary();

@@ -1,10 +1,10 @@
 #include "planner/ScopeDialog.h"
 
+#include "core/ProgramVariables.h"
 #include "planner/Calendar.h"
 #include "planner/CalendarParts.h"
 #include "planner/WrappingOption.h"
 #include "platform/Clock.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -16,7 +16,7 @@ namespace zarno::planner {
 
 Calendar* loadedCalendar()
 {
-    return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+    return qobject_cast<Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
 }
 
 ScopeDialog::ScopeDialog(const QString& name, const QString& buttonCaption, const int (&tops)[4],
@@ -50,7 +50,7 @@ ScopeDialog::~ScopeDialog()
 
 void ScopeDialog::openOn()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_plannerID = g.gSelectedPlannerID;
     m_elementID = g.gSelectedElementID;
     m_day = g.gPlannerDate.value_or(Clock::instance().today());

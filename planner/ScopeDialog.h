@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ChildWindow.h"
 #include "planner/OccurrenceRules.h"
-#include "shell/core/ChildWindow.h"
 
 #include <QDate>
 #include <QPointer>
@@ -20,7 +20,7 @@ class Calendar;
 // they are when it opens, so that a day picked in the planner meanwhile does
 // not move its scope. In the tall layout the planner takes no input while
 // the dialog is open, and takes it again however the dialog closes.
-class ScopeDialog : public shell::ChildWindow {
+class ScopeDialog : public core::ChildWindow {
     Q_OBJECT
 public:
     ~ScopeDialog() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ QString programVersion();
 
 // The window with the program's title and version, and the way to the
 // desktop's system information program.
-class About : public ChildWindow {
+class About : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit About(QWidget* parent = nullptr);

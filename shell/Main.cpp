@@ -1,10 +1,21 @@
 #include "shell/Main.h"
 
+#include "core/BrowserPanel.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/Logon.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/ReminderCheck.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
+#include "core/WindowCalls.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
-#include "platform/FlexGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
 #include "platform/Toolbar.h"
@@ -13,21 +24,10 @@
 #include "shell/MainRules.h"
 #include "shell/MainToolbar.h"
 #include "shell/MaintenanceLaunch.h"
+#include "shell/ProgramCommands.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
 #include "shell/UserPrefs.h"
-#include "shell/ProgramCommands.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/Logon.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/ReminderCheck.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
-#include "shell/core/WindowManager.h"
-#include "shell/core/WindowCalls.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -115,9 +115,9 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &Main::Timer_Timer);
     connect(m_hotKey.get(), &HotKey::activated, this, &Main::bringToFront);
 
-    connect(&trayLinkBox(), &DdeClient::textChanged, this, &Main::DDELink_Change);
+    connect(&core::trayLinkBox(), &DdeClient::textChanged, this, &Main::DDELink_Change);
 
-    MainFrame::setInstance(this);
+    core::MainFrame::setInstance(this);
     WindowRegistry::instance().add(this);
     WindowRegistry::instance().registerFactory(QStringLiteral("User"), [] { return new User; });
     registerMaintenanceCommands();
@@ -127,8 +127,8 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
 
 Main::~Main()
 {
-    if (MainFrame::instance() == this)
-        MainFrame::setInstance(nullptr);
+    if (core::MainFrame::instance() == this)
+        core::MainFrame::setInstance(nullptr);
 }
 
 void Main::buildToolbar()
@@ -177,7 +177,7 @@ void Main::setStatusMessage(const QString& text)
 
 bool Main::MDIForm_Load()
 {
-    auto& g = app();
+    auto& g = core::app();
     g.gTwipsPerPixelX = twips::perPixelX(screen());
     g.gTwipsPerPixelY = twips::perPixelY(screen());
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -193,8 +193,8 @@ bool Main::MDIForm_Load()
     const QString marker = DataFolder::creationMarkerPath();
     if (!DataFolder::prepare() ||
         (!QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath()))) {
-        SubShowOpenFailure();
-        SubCloseAllWindows();
+        core::SubShowOpenFailure();
+        core::SubCloseAllWindows();
         endProgram(1);
         return false;
     }
@@ -204,7 +204,7 @@ bool Main::MDIForm_Load()
     if (!m_instanceLock->tryLock()) {
         dialogs::msgBox(QStringLiteral("The ZARNO application is already running!"),
                         dialogs::vbInformation, QStringLiteral("ZARNO"));
-        SubCloseAllWindows();
+        core::SubCloseAllWindows();
         endProgram(1);
         return false;
     }
@@ -213,7 +213,7 @@ bool Main::MDIForm_Load()
     const bool firstRun =
         QFileInfo::exists(marker) && !QFileInfo::exists(DataFolder::databasePath());
 
-    SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0);
     g.gPlannerDate.reset();
 
     const QSize screenTwips = twips::screenSize(screen());
@@ -230,7 +230,7 @@ bool Main::MDIForm_Load()
             dialogs::vbOKOnly, QStringLiteral("Error"));
     }
 
-    if (!SubOpenDatabase(firstRun)) {
+    if (!core::SubOpenDatabase(firstRun)) {
         endProgram(1);
         return false;
     }
@@ -240,14 +240,14 @@ bool Main::MDIForm_Load()
     QCoreApplication::processEvents();
     m_timer.start();
 
-    SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t"), 0, 0);
 
-    auto* logon = qobject_cast<User*>(loadChild(QStringLiteral("User")));
+    auto* logon = qobject_cast<User*>(core::loadChild(QStringLiteral("User")));
     if (logon && logon->listing()->count() == 1 && g.gCurrentUserID == 0) {
         logon->selectIndex(0);
         SubStartUser();
-        if (programEnding()) {
-            endProgram(programExitCode());
+        if (core::programEnding()) {
+            endProgram(core::programExitCode());
             return false;
         }
     } else if (logon) {
@@ -257,7 +257,7 @@ bool Main::MDIForm_Load()
     CheckEvents();
     // A close that came while start-up waited on the tray program ended
     // the program before its event loop ran; the end still holds.
-    return !programEnding();
+    return !core::programEnding();
 }
 
 void Main::endProgram(int code)
@@ -265,12 +265,12 @@ void Main::endProgram(int code)
     m_exitCode = code;
     m_timer.stop();
     m_closing = true;
-    EndProgram(code);
+    core::EndProgram(code);
 }
 
 void Main::showLogonWindow()
 {
-    if (auto* logon = qobject_cast<User*>(loadChild(QStringLiteral("User"))))
+    if (auto* logon = qobject_cast<User*>(core::loadChild(QStringLiteral("User"))))
         logon->showLogon();
 }
 
@@ -282,32 +282,32 @@ void Main::Toolbar_ButtonClick(int button)
         // one, leaving it would move the window to a position never saved.
         const bool panelShown = panelsVisible();
         hidePanels();
-        if (app().gWindow2 && panelShown)
-            SubEnd2ndWindow();
-        app().gWindow2 = false;
-        SubCloseAllWindows();
+        if (core::app().gWindow2 && panelShown)
+            core::SubEnd2ndWindow();
+        core::app().gWindow2 = false;
+        core::SubCloseAllWindows();
         showLogonWindow();
         return;
     }
     const QString window = buttonWindow(key);
     if (!window.isEmpty())
-        SubShowChildWindow(loadChild(window), false, false);
+        core::SubShowChildWindow(core::loadChild(window), false, false);
 }
 
 void Main::Toolbar_ButtonDropDown(int button)
 {
-    const auto& g = app();
+    const auto& g = core::app();
     DropDownContext context;
     context.currentUserId = g.gCurrentUserID;
     context.usePassword = g.gUsePassword;
     context.passwordAccepted = g.gPasswordAccepted;
     context.selectedEventIndex = g.gSelectedEventIndex;
-    const PlannerMenuState planner = plannerMenuState();
+    const core::PlannerMenuState planner = core::plannerMenuState();
     context.plannerShown = planner.plannerShown;
     context.dayGridHasRow = planner.dayGridHasRow;
     context.selectedEventTaskLink = planner.selectedTaskLink;
     context.browserVisible = m_browserPanel->isVisible();
-    context.launcherLoaded = FormIsLoaded(QStringLiteral("Launch"));
+    context.launcherLoaded = core::FormIsLoaded(QStringLiteral("Launch"));
     context.launchGroupRow = g.gLaunchGroupRow;
     context.launchGroupName = g.gLaunchGroupName;
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) {
@@ -321,7 +321,7 @@ void Main::Toolbar_ButtonDropDown(int button)
             context.gridRows = grid->rows();
         }
     }
-    if (const std::optional<ListGridState> grid = listGridState(context.activeWindow)) {
+    if (const std::optional<core::ListGridState> grid = core::listGridState(context.activeWindow)) {
         context.gridRow = grid->row;
         context.gridRows = grid->rows;
     }
@@ -336,7 +336,7 @@ void Main::Toolbar_MouseMove()
 
 void Main::Toolbar_ButtonMenuClick(int /*button*/, QAction* entry)
 {
-    runMenuCommand(Toolbar::entryKey(entry));
+    core::runMenuCommand(Toolbar::entryKey(entry));
 }
 
 void Main::disableUnavailable()
@@ -351,13 +351,13 @@ void Main::disableUnavailable()
             return key == QLatin1String("Users") || registry.hasFactory(buttonWindow(key)) ||
                    menuHasCommand(button);
         },
-        [](const QString& entry) { return hasMenuCommand(entry); });
+        [](const QString& entry) { return core::hasMenuCommand(entry); });
 }
 
 bool Main::menuHasCommand(int button) const
 {
     for (int e = 1; e <= m_toolbar->menuEntryCount(button); ++e) {
-        if (hasMenuCommand(Toolbar::entryKey(m_toolbar->menuEntry(button, e))))
+        if (core::hasMenuCommand(Toolbar::entryKey(m_toolbar->menuEntry(button, e))))
             return true;
     }
     return false;
@@ -365,39 +365,39 @@ bool Main::menuHasCommand(int button) const
 
 DdeClient* Main::ddeLink() const
 {
-    return &trayLinkBox();
+    return &core::trayLinkBox();
 }
 
 void Main::handleLinkRequest(const QString& request)
 {
     // Written into the link's box, the request takes the road of one that
     // came over the link.
-    trayLinkBox().setText(request);
+    core::trayLinkBox().setText(request);
 }
 
 void Main::DDELink_Change()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         showNormal();
-    const LinkRequest request = parseLinkRequest(trayLinkBox().text());
+    const core::LinkRequest request = core::parseLinkRequest(core::trayLinkBox().text());
     switch (request.kind) {
-    case LinkRequest::OpenEvents:
-        SubShowChildWindow(loadChild(QStringLiteral("Calendar")), false, false);
+    case core::LinkRequest::OpenEvents:
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Calendar")), false, false);
         if (request.date)
-            openPlannerAt(*request.date, request.row);
+            core::openPlannerAt(*request.date, request.row);
         break;
-    case LinkRequest::OpenTasks:
-        SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
+    case core::LinkRequest::OpenTasks:
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         break;
-    case LinkRequest::OpenMail:
+    case core::LinkRequest::OpenMail:
         // The mailbox opens with a mail check where the mail subsystem is in.
-        if (!runMenuCommand(QStringLiteral("Check mail")))
-            SubShowChildWindow(loadChild(QStringLiteral("Mail")), false, false);
+        if (!core::runMenuCommand(QStringLiteral("Check mail")))
+            core::SubShowChildWindow(core::loadChild(QStringLiteral("Mail")), false, false);
         break;
-    case LinkRequest::OpenAnniversaries:
-        SubShowChildWindow(loadChild(QStringLiteral("Anniversary")), false, false);
+    case core::LinkRequest::OpenAnniversaries:
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Anniversary")), false, false);
         break;
-    case LinkRequest::None:
+    case core::LinkRequest::None:
         break;
     }
 }
@@ -412,34 +412,35 @@ void Main::MDIForm_QueryUnload()
 {
     m_closing = true;
     clearMask();
-    SubCheckForInfoPanel();
-    SubCloseAllWindows();
+    core::SubCheckForInfoPanel();
+    core::SubCloseAllWindows();
     endProgram(0);
 }
 
 QSize Main::frameSizeTwips() const
 {
     const QSize outer = isVisible() ? frameGeometry().size() : size();
-    return {outer.width() * app().gTwipsPerPixelX, outer.height() * app().gTwipsPerPixelY};
+    return {outer.width() * core::app().gTwipsPerPixelX,
+            outer.height() * core::app().gTwipsPerPixelY};
 }
 
 QPoint Main::frameTopLeftTwips() const
 {
     const QPoint p = isVisible() ? frameGeometry().topLeft() : pos();
-    return {p.x() * app().gTwipsPerPixelX, p.y() * app().gTwipsPerPixelY};
+    return {p.x() * core::app().gTwipsPerPixelX, p.y() * core::app().gTwipsPerPixelY};
 }
 
 void Main::setFrameTopLeftTwips(int left, int top)
 {
-    move(left / app().gTwipsPerPixelX, top / app().gTwipsPerPixelY);
+    move(left / core::app().gTwipsPerPixelX, top / core::app().gTwipsPerPixelY);
 }
 
 void Main::setFrameSizeTwips(int width, int height)
 {
     // The sizes are of the whole window, its title bar and borders included.
     const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-    const QSize inner(width / app().gTwipsPerPixelX - decoration.width(),
-                      height / app().gTwipsPerPixelY - decoration.height());
+    const QSize inner(width / core::app().gTwipsPerPixelX - decoration.width(),
+                      height / core::app().gTwipsPerPixelY - decoration.height());
     if (inner != size())
         resize(inner.expandedTo(QSize(1, 1)));
 }
@@ -472,7 +473,7 @@ void Main::hidePanels()
 
 void Main::setPanelHeightsTwips(int height)
 {
-    const int pixels = std::max(1, height / app().gTwipsPerPixelY);
+    const int pixels = std::max(1, height / core::app().gTwipsPerPixelY);
     for (QWidget* panel : {m_browserPanel, m_wordPanel})
         panel->resize(panel->width(), pixels);
 }
@@ -510,7 +511,7 @@ void Main::MDIForm_Resize()
     if (m_inResize)
         return;
     m_inResize = true;
-    auto& g = app();
+    auto& g = core::app();
     g.gTwipsPerPixelX = twips::perPixelX(screen());
     g.gTwipsPerPixelY = twips::perPixelY(screen());
 
@@ -531,7 +532,7 @@ void Main::MDIForm_Resize()
     applyRoundedShape();
     // The panels lay themselves out inside the central area.
     if (m_browserPanel->isVisible())
-        browserPanelFormat();
+        core::browserPanelFormat();
     m_inResize = false;
 }
 
@@ -574,13 +575,13 @@ void Main::StatusBar_MouseDown(Qt::MouseButton button)
         dialogs::beep();
         return;
     }
-    auto& g = app();
+    auto& g = core::app();
     if (button == Qt::LeftButton)
         g.gStretch = !g.gStretch;
     else if (button == Qt::RightButton)
         g.gWindow2 = !g.gWindow2;
     // Reopening the second window lays every window out by the new setting.
-    SubShowWindow2();
+    core::SubShowWindow2();
 }
 
 void Main::StatusBar_MouseMove()
@@ -607,22 +608,23 @@ void Main::CheckEvents()
 {
     // Start-up and every tick ask; the check runs once in every minute, also
     // when a late tick misses its second 0.
-    ReminderCheckCalls calls;
-    calls.eventsDue = eventNoticeQuery();
-    calls.anniversariesDue = anniversaryNoticeQuery();
+    core::ReminderCheckCalls calls;
+    calls.eventsDue = core::eventNoticeQuery();
+    calls.anniversariesDue = core::anniversaryNoticeQuery();
     calls.poke = [](const QString& text) {
-        return pokeTray(text);
+        return core::pokeTray(text);
     };
     calls.startPopup = [](qint64 user) {
-        startPopupProgram(user);
+        core::startPopupProgram(user);
     };
     calls.processEvents = [] {
         QCoreApplication::processEvents();
     };
     calls.linkForReceiving = [] {
-        linkForReceiving();
+        core::linkForReceiving();
     };
-    runReminderCheck(m_minuteWatch.newMinute(Clock::instance().now()), app().gCurrentUserID, calls);
+    core::runReminderCheck(m_minuteWatch.newMinute(Clock::instance().now()),
+                           core::app().gCurrentUserID, calls);
 }
 
 void Main::bringToFront()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/MainFrame.h"
+#include "core/ReminderCheck.h"
 #include "platform/HotKey.h"
 #include "platform/InstanceLock.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ReminderCheck.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -26,7 +26,7 @@ namespace zarno::shell {
 
 // The main program's frame: toolbar, status bar, the area for child windows
 // and the browser and document panels. Loading it starts the program.
-class Main : public QMainWindow, public MainFrame {
+class Main : public QMainWindow, public core::MainFrame {
     Q_OBJECT
 public:
     explicit Main(std::unique_ptr<HotKey> hotKey = nullptr, QWidget* parent = nullptr);
@@ -108,7 +108,7 @@ private:
     QString m_helpFile;
     QSize m_shapeSize;
     int m_tickCount = 0;
-    MinuteWatch m_minuteWatch;
+    core::MinuteWatch m_minuteWatch;
     int m_exitCode = 0;
     bool m_inResize = false;
     bool m_closing = false;

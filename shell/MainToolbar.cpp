@@ -2,8 +2,8 @@
 
 #include "shell/MainToolbarImages.h"
 
+#include "core/SharedRoutines.h"
 #include "platform/Toolbar.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QAction>
 
@@ -215,7 +215,7 @@ bool applyDropDown(Toolbar& toolbar, int button, const DropDownSteps& steps)
     bool ok = true;
     for (const DropDownStep& step : steps) {
         if (const auto* s = std::get_if<MenuStateStep>(&step)) {
-            ok = SubSetToolbarButtons(toolbar, s->state, button, s->offset) && ok;
+            ok = core::SubSetToolbarButtons(toolbar, s->state, button, s->offset) && ok;
         } else if (const auto* v = std::get_if<MenuVisibleStep>(&step)) {
             QAction* entry = entryFor(v->entryKey);
             if (entry)

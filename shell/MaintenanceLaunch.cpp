@@ -1,14 +1,14 @@
 #include "shell/MaintenanceLaunch.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramStart.h"
 #include "platform/WindowRegistry.h"
 #include "shell/About.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QCoreApplication>
 
@@ -32,15 +32,15 @@ void launch(const Launch& job)
         return;
     StartFailure failure;
     if (!startProgram(QCoreApplication::applicationDirPath() + job.program, {}, &failure)) {
-        SubShowError(failure.number, failure.description,
-                     QStringLiteral("Could not complete the requested operation!"));
+        core::SubShowError(failure.number, failure.description,
+                           QStringLiteral("Could not complete the requested operation!"));
         return;
     }
     // The end comes at once: the tray is not told and the layout is not
     // written, but the file is closed before the started program wants it.
-    SubCloseAllWindows();
-    setDatabase(nullptr);
-    EndProgram(0);
+    core::SubCloseAllWindows();
+    core::setDatabase(nullptr);
+    core::EndProgram(0);
 }
 
 } // namespace
@@ -62,11 +62,11 @@ void SubBackup()
 void registerMaintenanceCommands()
 {
     WindowRegistry::instance().registerFactory(QStringLiteral("About"), [] { return new About; });
-    registerMenuCommand(QStringLiteral("About"), [] {
-        SubShowChildWindow(loadChild(QStringLiteral("About")), false, false);
+    core::registerMenuCommand(QStringLiteral("About"), [] {
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("About")), false, false);
     });
-    registerMenuCommand(QStringLiteral("Compact"), [] { SubCompactDB(); });
-    registerMenuCommand(QStringLiteral("Backup"), [] { SubBackup(); });
+    core::registerMenuCommand(QStringLiteral("Compact"), [] { SubCompactDB(); });
+    core::registerMenuCommand(QStringLiteral("Backup"), [] { SubBackup(); });
 }
 
 } // namespace zarno::shell

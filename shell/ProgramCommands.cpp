@@ -1,8 +1,8 @@
 #include "shell/ProgramCommands.h"
 
-#include "shell/core/MenuCommands.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
+#include "core/MenuCommands.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,17 +15,17 @@ void registerProgramCommands()
 {
     // The help file beside the program goes to the desktop; a desktop that
     // cannot show it says nothing, as the shell's open does.
-    registerMenuCommand(QStringLiteral("Help"), [] {
+    core::registerMenuCommand(QStringLiteral("Help"), [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
                                                       QStringLiteral("/ZARNO.hlp")));
     });
-    registerMenuCommand(QStringLiteral("Screensaver"), [] {
+    core::registerMenuCommand(QStringLiteral("Screensaver"), [] {
         QProcess::startDetached(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")});
     });
-    registerMenuCommand(QStringLiteral("Close"), [] {
-        SubCheckForInfoPanel();
-        SubCloseAllWindows();
-        EndProgram(0);
+    core::registerMenuCommand(QStringLiteral("Close"), [] {
+        core::SubCheckForInfoPanel();
+        core::SubCloseAllWindows();
+        core::EndProgram(0);
     });
 }
 

@@ -1,21 +1,21 @@
 #include "shell/StartUser.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/Logon.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
+#include "core/UserSettings.h"
+#include "core/UserStore.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "shell/PasswordInput.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/Logon.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
-#include "shell/core/UserSettings.h"
-#include "shell/core/UserStore.h"
-#include "shell/core/WindowManager.h"
 
 namespace zarno::shell {
 
@@ -23,14 +23,14 @@ namespace {
 
 // The user's settings as the record holds them, or nothing when the record
 // cannot be had (the user has been told why).
-std::optional<LoadedUserSettings> readSettings(qint64 userID)
+std::optional<core::LoadedUserSettings> readSettings(qint64 userID)
 {
-    std::optional<UserRecord> record;
+    std::optional<core::UserRecord> record;
     try {
-        record = UserStore(database()).find(userID);
+        record = core::UserStore(core::database()).find(userID);
     } catch (const db::DbError& e) {
-        SubShowError(e.number(), e.description(), QStringLiteral("Error reading user file!"));
-        EndProgram(1);
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error reading user file!"));
+        core::EndProgram(1);
         return std::nullopt;
     }
     if (!record) {
@@ -38,15 +38,16 @@ std::optional<LoadedUserSettings> readSettings(qint64 userID)
                         dialogs::vbInformation, QStringLiteral("Data read error"));
         return std::nullopt;
     }
-    return loadUserSettings(*record, app(), Clock::instance().today(), twips::workArea().height());
+    return core::loadUserSettings(*record, core::app(), Clock::instance().today(),
+                                  twips::workArea().height());
 }
 
 } // namespace
 
 void SubStartUser()
 {
-    auto& g = app();
-    auto* logon = qobject_cast<User*>(findChildWindow(QStringLiteral("User")));
+    auto& g = core::app();
+    auto* logon = qobject_cast<User*>(core::findChildWindow(QStringLiteral("User")));
     if (!logon || !logon->selectedUserID())
         return;
 
@@ -56,23 +57,24 @@ void SubStartUser()
     g.gUserListIndex = logon->selectedIndex();
     if (!settings)
         return;
-    UserVariables& candidate = settings->variables;
+    core::UserVariables& candidate = settings->variables;
     if (candidate.gUsePassword) {
-        PasswordInput prompt(candidate.gUserPassword,
-                             MainFrame::instance() ? MainFrame::instance()->widget() : nullptr);
+        PasswordInput prompt(candidate.gUserPassword, core::MainFrame::instance()
+                                                          ? core::MainFrame::instance()->widget()
+                                                          : nullptr);
         if (prompt.Form_Load() == PasswordInput::Outcome::Escaped) {
-            SubCloseAllWindows();
-            EndProgram(0);
+            core::SubCloseAllWindows();
+            core::EndProgram(0);
             return;
         }
         candidate.gPasswordAccepted = true;
     }
-    static_cast<UserVariables&>(g) = candidate;
-    applyFrameSteps(settings->frameSteps);
+    static_cast<core::UserVariables&>(g) = candidate;
+    core::applyFrameSteps(settings->frameSteps);
 
-    MainFrame* frame = MainFrame::instance();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (frame && frame->toolbar()) {
-        SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("2t3t4t5t6t7t8t"), 0, 0);
+        core::SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("2t3t4t5t6t7t8t"), 0, 0);
         frame->disableUnavailable();
     }
 
@@ -83,14 +85,14 @@ void SubStartUser()
         if (frame)
             frame->handleLinkRequest(request);
     } else {
-        SubShowChildWindow(loadChild(QStringLiteral("Calendar")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Calendar")), false, false);
         if (g.gStretch || g.gWindow2) {
-            if (isSecondWindowName(g.gLastWindow2))
-                SubShowChildWindow(loadChild(g.gLastWindow2), false, false);
+            if (core::isSecondWindowName(g.gLastWindow2))
+                core::SubShowChildWindow(core::loadChild(g.gLastWindow2), false, false);
         }
     }
     if (g.gClient)
-        SubStartPopup();
+        core::SubStartPopup();
     if (frame)
         frame->setStatusBarEnabled(true);
 }

@@ -1,16 +1,16 @@
 #include "shell/User.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SecondWindow.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
+#include "core/UserStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "shell/StartUser.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SecondWindow.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
-#include "shell/core/UserStore.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -95,13 +95,13 @@ void User::buildPanel(int index)
 
 void User::Form_Load()
 {
-    auto& g = app();
-    MainFrame* frame = MainFrame::instance();
+    auto& g = core::app();
+    core::MainFrame* frame = core::MainFrame::instance();
     if (frame && frame->toolbar()) {
-        SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("2f3f4f5f6f7f8f"), 0, 0);
-        SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("1t"), 0, 0);
+        core::SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("2f3f4f5f6f7f8f"), 0, 0);
+        core::SubSetToolbarButtons(*frame->toolbar(), QStringLiteral("1t"), 0, 0);
     }
-    SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f5f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f5f"), 0, 0);
     if (frame)
         frame->setTopmost(false);
     g.gPlannerTopRow = -1;
@@ -123,10 +123,10 @@ void User::Form_Load()
                                     screen.height() / 2 - r.height() / 2);
     }
     if (g.gCurrentUserID > 0)
-        SubTellTrayLoggedOut();
+        core::SubTellTrayLoggedOut();
     // Nothing of the user who left stays behind for the next one.
     if (g.gCurrentUserID > 0)
-        runLogoutHooks();
+        core::runLogoutHooks();
     g.clearUser();
 }
 
@@ -135,15 +135,15 @@ void User::SubLoadUserList()
     m_listing->blockSignals(true);
     m_listing->clear();
     m_listing->blockSignals(false);
-    std::vector<UserListEntry> users;
+    std::vector<core::UserListEntry> users;
     try {
-        users = UserStore(database()).list();
+        users = core::UserStore(core::database()).list();
     } catch (const db::DbError& e) {
-        SubShowError(e.number(), e.description(), QStringLiteral("Error loading user list!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error loading user list!"));
         updateSelectionButtons();
         return;
     }
-    SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t"), 0, 0);
     m_listing->blockSignals(true);
     for (const auto& user : users) {
         auto* item = new QListWidgetItem(user.name, m_listing);
@@ -151,16 +151,16 @@ void User::SubLoadUserList()
     }
     m_listing->blockSignals(false);
     if (m_listing->count() > 0)
-        selectIndex(int(app().gUserListIndex));
+        selectIndex(int(core::app().gUserListIndex));
     updateSelectionButtons();
 }
 
 void User::SubWriteIni()
 {
-    auto& g = app();
-    MainFrame* frame = MainFrame::instance();
+    auto& g = core::app();
+    core::MainFrame* frame = core::MainFrame::instance();
     const QRect main = frame ? frame->frameRectTwips() : QRect();
-    UserLayout layout;
+    core::UserLayout layout;
     if (!g.gStretch)
         layout.locationTop = main.top();
     layout.locationLeft = main.left();
@@ -171,11 +171,11 @@ void User::SubWriteIni()
     layout.main2ndHeight = g.gMain2ndHeight;
     layout.main2ndWidth = g.gMain2ndWidth;
     try {
-        if (!UserStore(database()).writeLayout(g.gCurrentUserID, layout))
+        if (!core::UserStore(core::database()).writeLayout(g.gCurrentUserID, layout))
             dialogs::msgBox(QStringLiteral("Error, could not bind user information!"),
                             dialogs::vbExclamation);
     } catch (const db::DbError& e) {
-        SubShowError(e.number(), e.description(), QStringLiteral("Data write error"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Data write error"));
     }
 }
 
@@ -207,7 +207,7 @@ void User::selectIndex(int index)
 void User::Listing_Click()
 {
     if (m_listing->currentRow() >= 0)
-        app().gUserListIndex = m_listing->currentRow();
+        core::app().gUserListIndex = m_listing->currentRow();
     updateSelectionButtons();
 }
 
@@ -217,7 +217,7 @@ void User::updateSelectionButtons()
 {
     const bool selected = selectedUserID().has_value();
     const QString on = selected ? QStringLiteral("t") : QStringLiteral("f");
-    SubSetToolbarButtons(
+    core::SubSetToolbarButtons(
         *m_toolbar, QStringLiteral("1") + on + QStringLiteral("3") + on + QStringLiteral("5") + on,
         0, 0);
 }
@@ -244,11 +244,12 @@ void User::Toolbar_ButtonClick(const QString& key)
         const auto id = selectedUserID();
         if (!id)
             return;
-        std::optional<UserRecord> record;
+        std::optional<core::UserRecord> record;
         try {
-            record = UserStore(database()).find(*id);
+            record = core::UserStore(core::database()).find(*id);
         } catch (const db::DbError& e) {
-            SubShowError(e.number(), e.description(), QStringLiteral("Error binding user record!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error binding user record!"));
             return;
         }
         if (!record) {
@@ -272,19 +273,20 @@ void User::Toolbar_ButtonClick(const QString& key)
                             QStringLiteral("Delete user")) != dialogs::vbYes)
             return;
         try {
-            if (!UserStore(database()).remove(*id)) {
+            if (!core::UserStore(core::database()).remove(*id)) {
                 dialogs::msgBox(QStringLiteral("Error, could not bind user record!"),
                                 dialogs::vbExclamation, QStringLiteral("Data bind error"));
                 return;
             }
         } catch (const db::DbError& e) {
-            SubShowError(e.number(), e.description(), QStringLiteral("Error deleting user name!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error deleting user name!"));
             return;
         }
         SubLoadUserList();
     } else if (key == QLatin1String("Close")) {
-        SubCheckForInfoPanel();
-        EndProgram(0);
+        core::SubCheckForInfoPanel();
+        core::EndProgram(0);
     }
 }
 
@@ -323,19 +325,19 @@ bool User::eventFilter(QObject* watched, QEvent* event)
             UserText_LostFocus(i);
         }
     }
-    return ChildWindow::eventFilter(watched, event);
+    return core::ChildWindow::eventFilter(watched, event);
 }
 
 void User::CButton_Click(int index)
 {
-    UserStore store(database());
+    core::UserStore store(core::database());
     if (index == 0) {
         qint64 id = 0;
         try {
             id = store.add(m_userText[0]->text());
         } catch (const db::DbError& e) {
-            SubShowError(e.number(), e.description(),
-                         QStringLiteral("Error saving new user name!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error saving new user name!"));
             m_frame[0]->hide();
             return;
         }
@@ -356,7 +358,7 @@ void User::CButton_Click(int index)
             Listing_Click();
         }
     } catch (const db::DbError& e) {
-        SubShowError(e.number(), e.description(), QStringLiteral("Error saving user name!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error saving user name!"));
     }
     m_frame[1]->hide();
 }

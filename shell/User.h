@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <optional>
 
@@ -14,13 +14,15 @@ namespace zarno {
 class Toolbar;
 }
 
-namespace zarno::shell {
-
+namespace zarno::core {
 class UserStore;
+}
+
+namespace zarno::shell {
 
 // The logon window: the list of users, with adding, renaming, deleting and
 // logging on. Loading it logs the current user out.
-class User : public ChildWindow {
+class User : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit User(QWidget* parent = nullptr);

@@ -1,16 +1,16 @@
 #include "shell/UserPrefs.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/MenuCommands.h"
+#include "core/PrefsStore.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Scrambler.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/PrefsStore.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
-#include "shell/core/WindowManager.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ constexpr int kErrPasswordTooLong = 5;
 
 void showDbError(const db::DbError& e, const QString& message)
 {
-    SubShowError(e.number(), e.description(), message);
+    core::SubShowError(e.number(), e.description(), message);
 }
 
 } // namespace
@@ -138,14 +138,14 @@ void UserPrefs::Form_Load()
 
 void UserPrefs::loadCities()
 {
-    std::vector<UserCity> cities;
+    std::vector<core::UserCity> cities;
     try {
-        cities = PrefsStore(database()).userCities(app().gCurrentUserID);
+        cities = core::PrefsStore(core::database()).userCities(core::app().gCurrentUserID);
     } catch (const db::DbError& e) {
         showDbError(e, QStringLiteral("Error loading my city list!"));
         return;
     }
-    for (const UserCity& city : cities) {
+    for (const core::UserCity& city : cities) {
         auto* item = new QListWidgetItem(city.CityName, m_listing);
         item->setData(Qt::UserRole, city.CityID);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -162,12 +162,12 @@ void UserPrefs::loadCities()
 
 bool UserPrefs::loadUser()
 {
-    const qint64 user = app().gCurrentUserID;
-    std::optional<UserRecord> record;
+    const qint64 user = core::app().gCurrentUserID;
+    std::optional<core::UserRecord> record;
     std::optional<int> homeIndex;
     try {
-        record = UserStore(database()).find(user);
-        homeIndex = PrefsStore(database()).homeCityIndex(user);
+        record = core::UserStore(core::database()).find(user);
+        homeIndex = core::PrefsStore(core::database()).homeCityIndex(user);
     } catch (const db::DbError& e) {
         showDbError(e, QStringLiteral("Error reading user data!"));
         return false;
@@ -187,7 +187,7 @@ bool UserPrefs::loadUser()
     CkUsePassword_Click();
     m_stick->setCurrentIndex(int(std::clamp<qint64>(record->Stick.value_or(0), 0, 4)));
     if (!record->Password.isEmpty()) {
-        if (const auto clear = ScrambleText(scrambledFromBlob(record->Password)))
+        if (const auto clear = core::ScrambleText(scrambledFromBlob(record->Password)))
             m_password->setText(*clear);
     }
     if (homeIndex && *homeIndex >= 0 && *homeIndex < m_homeCity->count())
@@ -201,7 +201,7 @@ void UserPrefs::ChkPrefs_Click(int index)
 {
     if (index != 0)
         return;
-    if (MainFrame* frame = MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setTopmost(m_chk[0]->isChecked());
 }
 
@@ -218,8 +218,8 @@ void UserPrefs::Listing_ItemCheck(QListWidgetItem* item)
     const bool adding = item->checkState() == Qt::Checked;
     bool chosen = !adding;
     try {
-        chosen = PrefsStore(database())
-                     .toggleCity(app().gCurrentUserID, item->data(Qt::UserRole).toLongLong());
+        chosen = core::PrefsStore(core::database())
+                     .toggleCity(core::app().gCurrentUserID, item->data(Qt::UserRole).toLongLong());
     } catch (const db::DbError& e) {
         showDbError(e, adding ? QStringLiteral("Error adding city to my city list!")
                               : QStringLiteral("Error removing city from my city list!"));
@@ -235,8 +235,8 @@ void UserPrefs::SubSave()
     if (m_prefsLoading || !m_userLoaded || m_saved)
         return;
     m_saved = true;
-    auto& g = app();
-    UserPreferences p;
+    auto& g = core::app();
+    core::UserPreferences p;
     p.KeepOnTop = m_chk[0]->isChecked();
     p.Stretch = m_chk[1]->isChecked();
     p.Client = m_chk[2]->isChecked();
@@ -245,7 +245,7 @@ void UserPrefs::SubSave()
     p.ShowPlanner = m_opt[0]->isChecked();
     p.ShowCityList = m_opt[1]->isChecked();
     p.UsePassword = m_usePassword->isChecked();
-    const std::optional<QString> scrambled = ScrambleText(m_password->text());
+    const std::optional<QString> scrambled = core::ScrambleText(m_password->text());
     if (scrambled)
         p.Password = scrambledToBlob(*scrambled);
     p.HomeCityIndex = std::max(0, m_homeCity->currentIndex());
@@ -253,7 +253,7 @@ void UserPrefs::SubSave()
         m_homeCity->currentIndex() >= 0 ? m_homeCity->currentData().toInt() / 100.0 : 0.0;
     p.Stick = std::max(0, m_stick->currentIndex());
     try {
-        if (!PrefsStore(database()).savePreferences(g.gCurrentUserID, p)) {
+        if (!core::PrefsStore(core::database()).savePreferences(g.gCurrentUserID, p)) {
             dialogs::msgBox(QStringLiteral("Error could not locate user record!"),
                             dialogs::vbExclamation, QStringLiteral("Data access error"));
             return;
@@ -267,22 +267,22 @@ void UserPrefs::SubSave()
     g.gUsePassword = p.UsePassword;
     g.gHomeCityTimeOffset = p.HomeCityTimeOffset;
     if (!scrambled)
-        SubShowError(kErrPasswordTooLong, QStringLiteral("The password is too long."),
-                     QStringLiteral("Error saving user preferences!"));
+        core::SubShowError(kErrPasswordTooLong, QStringLiteral("The password is too long."),
+                           QStringLiteral("Error saving user preferences!"));
 }
 
 void UserPrefs::closeEvent(QCloseEvent* event)
 {
     SubSave();
-    ChildWindow::closeEvent(event);
+    core::ChildWindow::closeEvent(event);
 }
 
 void registerUserPrefs()
 {
     WindowRegistry::instance().registerFactory(QStringLiteral("UserPrefs"),
                                                [] { return new UserPrefs; });
-    registerMenuCommand(QStringLiteral("Prefs"), [] {
-        SubShowChildWindow(loadChild(QStringLiteral("UserPrefs")), false, false);
+    core::registerMenuCommand(QStringLiteral("Prefs"), [] {
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("UserPrefs")), false, false);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +14,7 @@ namespace zarno::shell {
 // The logged-on user's preferences and their cities of the world clock. A
 // click in the city list is written at once; the rest when the window
 // closes, however it closes.
-class UserPrefs : public ChildWindow {
+class UserPrefs : public core::ChildWindow {
     Q_OBJECT
 public:
     UserPrefs();

@@ -3,13 +3,13 @@
 // item is done.
 #include "tasks/TaskProps.h"
 
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -26,7 +26,7 @@ const QString kNewItemText = QStringLiteral("New checklist item");
 
 void showDbError(const db::DbError& e, const QString& message)
 {
-    shell::SubShowError(e.number(), e.description(), message);
+    core::SubShowError(e.number(), e.description(), message);
 }
 
 int checkedCount(const QListWidget* list)
@@ -73,7 +73,7 @@ void TaskProps::SubLoadCheckList()
     m_countOff[0]->setText(QStringLiteral("0"));
     m_countOff[1]->setText(QStringLiteral("0"));
     try {
-        for (const CheckItem& c : store().checklist(shell::app().gCurrentTaskID)) {
+        for (const CheckItem& c : store().checklist(core::app().gCurrentTaskID)) {
             auto* item = new QListWidgetItem(c.Checktext, m_checklist);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setData(Qt::UserRole, c.CheckListID);
@@ -220,13 +220,13 @@ void TaskProps::SubAllChecksDone()
 void TaskProps::Toolbar_ButtonDropDown()
 {
     hideEditBox();
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f4f6f7f"), 2, 0);
-    if (!shell::app().gClipList.isEmpty())
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("7t"), 2, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2f4f6f7f"), 2, 0);
+    if (!core::app().gClipList.isEmpty())
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("7t"), 2, 0);
     if (m_checklist->count() > 0) {
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("6t"), 2, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("6t"), 2, 0);
         if (selectedItem())
-            shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t4t"), 2, 0);
+            core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("2t4t"), 2, 0);
     }
 }
 
@@ -235,7 +235,7 @@ void TaskProps::Toolbar_ButtonMenuClick(const QString& key)
     hideEditBox();
     if (!m_task)
         return;
-    auto& clip = shell::app().gClipList;
+    auto& clip = core::app().gClipList;
     if (key == QLatin1String("Add")) {
         qint64 added = 0;
         try {

@@ -1,15 +1,15 @@
 #include "tasks/TaskCommands.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowCalls.h"
+#include "core/WindowManager.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowCalls.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TaskProps.h"
 #include "tasks/TaskStore.h"
 #include "tasks/Tasks.h"
@@ -24,7 +24,7 @@ namespace {
 
 Tasks* taskList()
 {
-    return qobject_cast<Tasks*>(shell::findChildWindow(QStringLiteral("Tasks")));
+    return qobject_cast<Tasks*>(core::findChildWindow(QStringLiteral("Tasks")));
 }
 
 // The task list's current row, or -1.
@@ -37,16 +37,16 @@ int currentRow(Tasks* list)
 
 void openTaskProps()
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("TaskProps")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("TaskProps")), false, true);
 }
 
 void closeTaskProps()
 {
-    if (auto* props = shell::findChildWindow(QStringLiteral("TaskProps")))
-        shell::SubShowChildWindow(props, true, false);
+    if (auto* props = core::findChildWindow(QStringLiteral("TaskProps")))
+        core::SubShowChildWindow(props, true, false);
 }
 
-shell::ListGridState taskGridState()
+core::ListGridState taskGridState()
 {
     Tasks* list = taskList();
     if (!list)
@@ -58,7 +58,7 @@ shell::ListGridState taskGridState()
 
 void AddTask()
 {
-    shell::app().gCurrentTaskID = 0;
+    core::app().gCurrentTaskID = 0;
     openTaskProps();
 }
 
@@ -68,7 +68,7 @@ void EditTask()
     const int row = currentRow(list);
     if (row < 0)
         return;
-    shell::app().gCurrentTaskID = list->Grid()->textMatrix(row, Tasks::ColId).toLongLong();
+    core::app().gCurrentTaskID = list->Grid()->textMatrix(row, Tasks::ColId).toLongLong();
     openTaskProps();
 }
 
@@ -86,17 +86,17 @@ void DeleteTask()
         return;
     const qint64 taskId = grid->textMatrix(row, Tasks::ColId).toLongLong();
     try {
-        if (!TaskStore(shell::database(), shell::app().gCurrentUserID).remove(taskId)) {
+        if (!TaskStore(core::database(), core::app().gCurrentUserID).remove(taskId)) {
             dialogs::msgBox(QStringLiteral("Error binding task record!"), dialogs::vbExclamation,
                             QStringLiteral("Data read error"));
         } else {
-            shell::reloadPlannerDay();
+            core::reloadPlannerDay();
             list->SubLoadToDo();
-            shell::SubSelectGridRow(*grid, Tasks::ColId, 0, Tasks::ColDescription,
-                                    Tasks::ColDescription, false, false);
+            core::SubSelectGridRow(*grid, Tasks::ColId, 0, Tasks::ColDescription,
+                                   Tasks::ColDescription, false, false);
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting task!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting task!"));
     }
     closeTaskProps();
 }
@@ -113,15 +113,15 @@ void CreateEvent()
     const int row = currentRow(list);
     if (row < 0)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     g.gSelectedPlannerID = 0;
     g.gSelectedElementID = 0;
     g.gDragTaskID = list->Grid()->textMatrix(row, Tasks::ColId).toLongLong();
     g.gDragTaskText = list->Grid()->textMatrix(row, Tasks::ColDescription);
-    shell::ChildWindow* calendar = shell::loadChild(QStringLiteral("Calendar"));
+    core::ChildWindow* calendar = core::loadChild(QStringLiteral("Calendar"));
     if (!calendar)
         return;
-    shell::SubShowChildWindow(calendar, false, false);
+    core::SubShowChildWindow(calendar, false, false);
     auto* cities = calendar->findChild<QFrame*>(QStringLiteral("Frame0"));
     auto* planner = calendar->findChild<QFrame*>(QStringLiteral("Frame1"));
     if (planner && planner->isHidden() && !g.gStretch) {
@@ -136,29 +136,29 @@ void CreateEvent()
 
 void GoToTask()
 {
-    const qint64 taskId = shell::plannerMenuState().selectedTaskLink;
-    auto* list = qobject_cast<Tasks*>(shell::loadChild(QStringLiteral("Tasks")));
+    const qint64 taskId = core::plannerMenuState().selectedTaskLink;
+    auto* list = qobject_cast<Tasks*>(core::loadChild(QStringLiteral("Tasks")));
     if (!list)
         return;
-    shell::SubShowChildWindow(list, false, false);
+    core::SubShowChildWindow(list, false, false);
     list->SearchText()->clear();
     list->SearchText_Change();
     list->setFilter(kAllFilter);
-    shell::SubSelectGridRow(*list->Grid(), Tasks::ColId, taskId, Tasks::ColDescription,
-                            Tasks::ColDescription, true, false);
+    core::SubSelectGridRow(*list->Grid(), Tasks::ColId, taskId, Tasks::ColDescription,
+                           Tasks::ColDescription, true, false);
 }
 
 void registerTaskCommands()
 {
-    shell::registerMenuCommand(QStringLiteral("Add task"), AddTask);
-    shell::registerMenuCommand(QStringLiteral("Edit task"), EditTask);
-    shell::registerMenuCommand(QStringLiteral("Delete task"), DeleteTask);
-    shell::registerMenuCommand(QStringLiteral("Priority"), PriorityCommand);
-    shell::registerMenuCommand(QStringLiteral("Create event"), CreateEvent);
-    shell::registerMenuCommand(QStringLiteral("Go to task"), GoToTask);
+    core::registerMenuCommand(QStringLiteral("Add task"), AddTask);
+    core::registerMenuCommand(QStringLiteral("Edit task"), EditTask);
+    core::registerMenuCommand(QStringLiteral("Delete task"), DeleteTask);
+    core::registerMenuCommand(QStringLiteral("Priority"), PriorityCommand);
+    core::registerMenuCommand(QStringLiteral("Create event"), CreateEvent);
+    core::registerMenuCommand(QStringLiteral("Go to task"), GoToTask);
     // The menu's task entries work on the list's current row, also while the
     // task window is the active one.
-    shell::registerListGrid(QStringLiteral("TaskProps"), taskGridState);
+    core::registerListGrid(QStringLiteral("TaskProps"), taskGridState);
 }
 
 void registerWindows()

@@ -1,15 +1,15 @@
 #include "tasks/TaskProps.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowCalls.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowCalls.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TaskLook.h"
 #include "tasks/Tasks.h"
 
@@ -150,12 +150,12 @@ TaskProps::TaskProps(QWidget* parent) : ChildWindow(QStringLiteral("TaskProps"),
 
 TaskStore TaskProps::store() const
 {
-    return TaskStore(shell::database(), shell::app().gCurrentUserID);
+    return TaskStore(core::database(), core::app().gCurrentUserID);
 }
 
 void TaskProps::Form_Load()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
     SubLoadRecord();
 }
 
@@ -200,22 +200,22 @@ TaskRecord TaskProps::recordFromForm() const
 
 void TaskProps::SubLoadRecord()
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1f2f3f"), 0, 0);
     hideEditBox();
     std::optional<TaskRecord> task;
     try {
-        task = store().find(shell::app().gCurrentTaskID);
+        task = store().find(core::app().gCurrentTaskID);
     } catch (const db::DbError&) {
         return;
     }
     m_task = task;
     if (task) {
-        shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t3t"), 0, 0);
+        core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2t3t"), 0, 0);
         setForm(*task);
         SubLoadCheckList();
         return;
     }
-    shell::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f3f"), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QStringLiteral("1t2f3f"), 0, 0);
     m_checklistLoading = true;
     m_checklist->clear();
     m_checklistLoading = false;
@@ -259,28 +259,28 @@ void TaskProps::DatePick_Change(int index)
 
 bool TaskProps::SubSaveTaskRecord()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     const TaskRecord task = recordFromForm();
     try {
         TaskStore s = store();
         if (!m_task) {
             g.gCurrentTaskID = s.insert(task);
         } else if (!s.update(task)) {
-            shell::SubShowError(0, QStringLiteral("The task no longer exists."),
-                                QStringLiteral("Error saving task record!"));
+            core::SubShowError(0, QStringLiteral("The task no longer exists."),
+                               QStringLiteral("Error saving task record!"));
             return false;
         }
     } catch (const db::DbError& e) {
         // What was typed stays in the window for another try.
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving task record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving task record!"));
         return false;
     }
     const int remembered = g.gTaskFilterIndex;
     if (remembered >= 0 && remembered <= 5 && remembered != kNotCompletedFilter)
         g.gTaskFilterReset = true;
     SubLoadRecord();
-    if (auto* list = qobject_cast<Tasks*>(shell::loadChild(QStringLiteral("Tasks"))))
+    if (auto* list = qobject_cast<Tasks*>(core::loadChild(QStringLiteral("Tasks"))))
         list->setFilter(kNotCompletedFilter);
     return true;
 }
@@ -306,21 +306,21 @@ void TaskProps::deleteTask()
         return;
     try {
         if (!store().remove(m_task->TaskID)) {
-            shell::SubShowError(0, QStringLiteral("The task no longer exists."),
-                                QStringLiteral("Error deleting task record!"));
+            core::SubShowError(0, QStringLiteral("The task no longer exists."),
+                               QStringLiteral("Error deleting task record!"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting task record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting task record!"));
         return;
     }
     m_task.reset();
-    shell::reloadPlannerDay();
-    Tasks* list = qobject_cast<Tasks*>(shell::loadChild(QStringLiteral("Tasks")));
+    core::reloadPlannerDay();
+    Tasks* list = qobject_cast<Tasks*>(core::loadChild(QStringLiteral("Tasks")));
     if (list)
         list->SubLoadToDo();
-    shell::SubShowChildWindow(list, false, false);
+    core::SubShowChildWindow(list, false, false);
 }
 
 } // namespace zarno::tasks

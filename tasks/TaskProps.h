@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 #include "tasks/TaskRules.h"
 #include "tasks/TaskStore.h"
 
@@ -21,7 +21,7 @@ namespace zarno::tasks {
 
 // The property window of one task: its text, its three dates with the
 // due-by label, and its checklist.
-class TaskProps : public shell::ChildWindow {
+class TaskProps : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit TaskProps(QWidget* parent = nullptr);

@@ -1,12 +1,12 @@
 #include "tasks/Tasks.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 #include "tasks/TaskGrid.h"
 #include "tasks/TaskLook.h"
 #include "tasks/TaskRules.h"
@@ -152,7 +152,7 @@ FlexGrid* Tasks::Grid() const
 
 void Tasks::Form_Load()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     m_dropList->setCurrentIndex(0);
     m_dropList->setCurrentIndex(g.gTaskFilterIndex);
     m_searchText->setText(g.gTaskSearchText);
@@ -168,7 +168,7 @@ void Tasks::Form_Load()
 
 void Tasks::closeEvent(QCloseEvent* event)
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     g.gTaskFilterIndex = m_dropList->currentIndex();
     g.gTaskSearchText = m_searchText->text();
     ChildWindow::closeEvent(event);
@@ -195,16 +195,16 @@ void Tasks::SubLoadToDo()
     std::vector<TaskListRow> rows;
     bool opened = true;
     try {
-        TaskStore store(shell::database(), shell::app().gCurrentUserID);
+        TaskStore store(core::database(), core::app().gCurrentUserID);
         store.forEachTask(m_dropList->currentIndex(), m_searchText->text(),
                           [&](const TaskListRow& row) { rows.push_back(row); });
     } catch (const db::DbError& e) {
         // Rows read before a failure stay; a list that never opened stays
         // empty, with no row selected.
         opened = !rows.empty();
-        shell::SubShowError(e.number(), e.description(),
-                            opened ? QStringLiteral("Error reading ToDo list data!")
-                                   : QStringLiteral("Error loading ToDo list!"));
+        core::SubShowError(e.number(), e.description(),
+                           opened ? QStringLiteral("Error reading ToDo list data!")
+                                  : QStringLiteral("Error loading ToDo list!"));
     }
     // The grid is filled in one go: growing it row by row relays it out for
     // every row.
@@ -215,8 +215,8 @@ void Tasks::SubLoadToDo()
     m_grid->setUpdatesEnabled(true);
     m_loading = false;
     if (opened)
-        shell::SubSelectGridRow(*m_grid, ColId, shell::app().gCurrentTaskID, ColDescription,
-                                ColDescription, true, false);
+        core::SubSelectGridRow(*m_grid, ColId, core::app().gCurrentTaskID, ColDescription,
+                               ColDescription, true, false);
     Grid_SelChange();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +20,7 @@ class TaskGrid;
 
 // The to-do list: the user's tasks under a filter and a search text, with
 // done mark, priority, description and a coloured due column.
-class Tasks : public shell::ChildWindow {
+class Tasks : public core::ChildWindow {
     Q_OBJECT
 public:
     enum Column {

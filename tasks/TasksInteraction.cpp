@@ -3,16 +3,16 @@
 // marker, the tips and hints and the arrow keys.
 #include "tasks/Tasks.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/TaskDrag.h"
+#include "core/WindowManager.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TaskDrag.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TaskGrid.h"
 #include "tasks/TaskRules.h"
 #include "tasks/TaskStore.h"
@@ -50,13 +50,13 @@ QPixmap dragCursor()
 
 void showMainHint(const QString& text)
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(text);
 }
 
 void openTaskList(QWidget* tasks)
 {
-    shell::SubShowChildWindow(tasks, false, false);
+    core::SubShowChildWindow(tasks, false, false);
 }
 
 } // namespace
@@ -70,8 +70,8 @@ void Tasks::Grid_DblClick()
 {
     if (!hasCurrentRow())
         return;
-    shell::app().gCurrentTaskID = m_grid->textMatrix(m_grid->row(), ColId).toLongLong();
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("TaskProps")), false, true);
+    core::app().gCurrentTaskID = m_grid->textMatrix(m_grid->row(), ColId).toLongLong();
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("TaskProps")), false, true);
 }
 
 void Tasks::showPriorityList()
@@ -97,7 +97,7 @@ void Tasks::togglePriorityList()
 
 void Tasks::Grid_MouseDown(Qt::MouseButton button)
 {
-    const auto& g = shell::app();
+    const auto& g = core::app();
     if (hasCurrentRow()) {
         const int column = m_grid->mouseCol();
         if (column == ColPriority) {
@@ -115,7 +115,7 @@ void Tasks::Grid_MouseDown(Qt::MouseButton button)
 
 void Tasks::Grid_MouseMove(Qt::MouseButtons buttons)
 {
-    const auto& g = shell::app();
+    const auto& g = core::app();
     if (m_grid->rows() > 0) {
         const int underMouse = m_grid->mouseRow();
         if (buttons == Qt::LeftButton && m_mouseRow != 0 && underMouse >= 0) {
@@ -158,7 +158,7 @@ QMimeData* Tasks::currentTaskMimeData() const
     if (!hasCurrentRow())
         return nullptr;
     const int row = m_grid->row();
-    return shell::taskMimeData(
+    return core::taskMimeData(
         {m_grid->textMatrix(row, ColId).toLongLong(), m_grid->textMatrix(row, ColDescription)});
 }
 
@@ -216,19 +216,19 @@ void Tasks::PriorityList_DblClick()
     const qint64 taskId = m_grid->textMatrix(m_grid->row(), ColId).toLongLong();
     const QVariant priority = priorityOfEntry(m_priorityList->currentRow());
     try {
-        TaskStore store(shell::database(), shell::app().gCurrentUserID);
+        TaskStore store(core::database(), core::app().gCurrentUserID);
         if (!store.setPriority(taskId, priority.toString())) {
             dialogs::msgBox(QStringLiteral("Error binding task record!"), dialogs::vbExclamation,
                             QStringLiteral("Data read error"));
             return;
         }
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error updating task priority!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error updating task priority!"));
         return;
     }
     SubLoadToDo();
-    shell::SubSelectGridRow(*m_grid, ColId, taskId, 0, 0, true, false);
+    core::SubSelectGridRow(*m_grid, ColId, taskId, 0, 0, true, false);
     m_priorityList->hide();
 }
 
@@ -243,7 +243,7 @@ void Tasks::Form_KeyDown(int key)
         return;
     m_priorityList->hide();
     // Only a list shown beside an open record window has one to close.
-    if (shell::findChildWindow(QStringLiteral("TaskProps")))
+    if (core::findChildWindow(QStringLiteral("TaskProps")))
         openTaskList(this);
     if (key == Qt::Key_Down)
         m_grid->setFocus();

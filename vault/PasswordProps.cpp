@@ -1,14 +1,14 @@
 #include "vault/PasswordProps.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Launch.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 #include "vault/PasswordRows.h"
 #include "vault/Passwords.h"
 #include "vault/SecretLineEdit.h"
@@ -31,7 +31,7 @@ const char* const kCaptions[4] = {"Description", "Enter user name, PIN, Account 
 
 void setStatus(const QString& text)
 {
-    if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(text);
 }
 
@@ -134,7 +134,7 @@ void PasswordProps::SubInputEnabled(bool enabled)
 
 void PasswordProps::setState(const char* toolbarState, bool inputs)
 {
-    shell::SubSetToolbarButtons(*m_toolbar, QString::fromLatin1(toolbarState), 0, 0);
+    core::SubSetToolbarButtons(*m_toolbar, QString::fromLatin1(toolbarState), 0, 0);
     SubInputEnabled(inputs);
 }
 
@@ -163,7 +163,7 @@ PasswordFields PasswordProps::entryFields() const
 
 void PasswordProps::SubLoadRecord()
 {
-    auto& g = shell::app();
+    auto& g = core::app();
     setState("1f2f", false);
     m_loaded = false;
     m_isNew = false;
@@ -174,10 +174,10 @@ void PasswordProps::SubLoadRecord()
     if (g.gCurrentPasswordID > 0) {
         std::optional<PasswordEntry> entry;
         try {
-            entry = VaultStore(shell::database()).find(g.gCurrentUserID, g.gCurrentPasswordID);
+            entry = VaultStore(core::database()).find(g.gCurrentUserID, g.gCurrentPasswordID);
         } catch (const db::DbError& e) {
-            shell::SubShowError(e.number(), e.description(),
-                                QStringLiteral("Error loading password record!"));
+            core::SubShowError(e.number(), e.description(),
+                               QStringLiteral("Error loading password record!"));
             return;
         }
         if (!entry)
@@ -213,7 +213,7 @@ void PasswordProps::save()
 {
     if (!m_loaded)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     PasswordFields fields = entryFields();
     const std::optional<QByteArray> stored = storedPassword(m_input[2]->text());
     qint64 id = m_passwordID;
@@ -221,19 +221,19 @@ void PasswordProps::save()
         if (!stored)
             throw db::DbError(5, QStringLiteral("Invalid procedure call or argument"));
         fields.Password = *stored;
-        VaultStore store(shell::database());
+        VaultStore store(core::database());
         if (m_isNew)
             id = store.insert(g.gCurrentUserID, fields);
         else
             store.update(g.gCurrentUserID, m_passwordID, fields);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error saving password record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error saving password record!"));
         return;
     }
     g.gCurrentPasswordID = id;
     SubLoadRecord();
-    if (auto* list = qobject_cast<Passwords*>(shell::findChildWindow(QStringLiteral("Passwords"))))
+    if (auto* list = qobject_cast<Passwords*>(core::findChildWindow(QStringLiteral("Passwords"))))
         list->SubLoadList();
 }
 
@@ -241,7 +241,7 @@ void PasswordProps::remove()
 {
     if (!m_loaded || m_isNew)
         return;
-    auto& g = shell::app();
+    auto& g = core::app();
     const int answer =
         dialogs::msgBox(QStringLiteral("Delete ") + m_description + QStringLiteral("?"),
                         dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2,
@@ -249,15 +249,14 @@ void PasswordProps::remove()
     if (answer != dialogs::vbYes)
         return;
     try {
-        if (!VaultStore(shell::database()).remove(g.gCurrentUserID, m_passwordID))
+        if (!VaultStore(core::database()).remove(g.gCurrentUserID, m_passwordID))
             throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting password!"));
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error deleting password!"));
     }
     g.gCurrentPasswordID = 0;
-    auto* list = qobject_cast<Passwords*>(shell::loadChild(QStringLiteral("Passwords")));
-    shell::SubShowChildWindow(list, false, false);
+    auto* list = qobject_cast<Passwords*>(core::loadChild(QStringLiteral("Passwords")));
+    core::SubShowChildWindow(list, false, false);
     if (list)
         list->SubLoadList();
 }
@@ -267,7 +266,7 @@ void PasswordProps::InputTxt_Change(int index)
     if (index != 3)
         return;
     m_iconBuffer->setEnabled(!m_input[3]->text().trimmed().isEmpty());
-    shell::SubGetFileIcon(this, m_input[3]->text());
+    core::SubGetFileIcon(this, m_input[3]->text());
 }
 
 void PasswordProps::IconBuffer_Click()

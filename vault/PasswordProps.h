@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QLabel>
 
@@ -33,7 +33,7 @@ protected:
 };
 
 // The entry window: one vault entry of the current user, or a new one.
-class PasswordProps : public shell::ChildWindow {
+class PasswordProps : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit PasswordProps(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "vault/PasswordRows.h"
 
+#include "core/SharedRoutines.h"
 #include "platform/Scrambler.h"
-#include "shell/core/SharedRoutines.h"
 
 namespace zarno::vault {
 
@@ -16,12 +16,12 @@ bool notBlank(const std::optional<QString>& text)
 
 std::optional<QString> plainPassword(const QByteArray& scrambled)
 {
-    return shell::ScrambleText(scrambledFromBlob(scrambled));
+    return core::ScrambleText(scrambledFromBlob(scrambled));
 }
 
 std::optional<QByteArray> storedPassword(const QString& plain)
 {
-    const std::optional<QString> scrambled = shell::ScrambleText(plain);
+    const std::optional<QString> scrambled = core::ScrambleText(plain);
     if (!scrambled)
         return std::nullopt;
     return scrambledToBlob(*scrambled);

@@ -1,15 +1,15 @@
 #include "vault/Passwords.h"
 
+#include "core/BrowserPanel.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/FlexGrid.h"
 #include "platform/Launch.h"
 #include "platform/SecretData.h"
 #include "platform/Twips.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 #include "vault/VaultImages.h"
 
 #include <QDrag>
@@ -139,18 +139,18 @@ void Passwords::SubLoadList()
     m_rowMarker->hide();
 
     try {
-        VaultStore(shell::database())
-            .forEach(shell::app().gCurrentUserID,
+        VaultStore(core::database())
+            .forEach(core::app().gCurrentUserID,
                      [this](const PasswordEntry& entry) { addRow(buildRow(entry)); });
     } catch (const db::DbError& e) {
         // Rows read before a failing one stay in the list.
-        shell::SubShowError(e.number(), e.description(),
-                            m_rows.empty() ? QStringLiteral("Error accessing password list!")
-                                           : QStringLiteral("Error reading password data!"));
+        core::SubShowError(e.number(), e.description(),
+                           m_rows.empty() ? QStringLiteral("Error accessing password list!")
+                                          : QStringLiteral("Error reading password data!"));
     }
     if (!m_rows.empty()) {
         m_listLoading = false;
-        shell::SubSelectGridRow(*m_grid, 0, shell::app().gCurrentPasswordID, 1, 1, false, false);
+        core::SubSelectGridRow(*m_grid, 0, core::app().gCurrentPasswordID, 1, 1, false, false);
     }
     m_listLoading = false;
     Grid_SelChange();
@@ -171,7 +171,7 @@ void Passwords::addRow(PasswordRow row)
     if (!row.launchApp.isEmpty()) {
         m_grid->setTextMatrix(r, 7, row.launchApp);
         if (row.launchIcon) {
-            shell::SubGetFileIcon(this, row.launchApp);
+            core::SubGetFileIcon(this, row.launchApp);
             m_grid->setCellPicture(r, 2, m_iconBuffer->pixmap());
         }
     }
@@ -180,12 +180,12 @@ void Passwords::addRow(PasswordRow row)
 
 void Passwords::SubFormatSize()
 {
-    const auto& g = shell::app();
-    shell::MainFrame* frame = shell::MainFrame::instance();
+    const auto& g = core::app();
+    core::MainFrame* frame = core::MainFrame::instance();
     const int mainHeight = frame ? frame->frameRectTwips().height() : 0;
     const ListGeometry geometry = listGeometry(g.gStretch, g.gWindow2, mainHeight);
     if (geometry.formatCalendar) {
-        if (shell::ChildWindow* calendar = shell::findChildWindow(QStringLiteral("Calendar"))) {
+        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar"))) {
             bool compact = false;
             calendar->SubFormatSize(compact);
         }
@@ -204,9 +204,9 @@ bool Passwords::hasPassword(int row) const
 void Passwords::Form_KeyDown(int key)
 {
     if (key == Qt::Key_Up) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
-        shell::SubShowChildWindow(this, false, false);
+        core::SubShowChildWindow(this, false, false);
         m_grid->setFocus();
     }
 }
@@ -215,8 +215,8 @@ void Passwords::Grid_DblClick()
 {
     if (m_grid->rows() < 1 || m_grid->row() < 0)
         return;
-    shell::app().gCurrentPasswordID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("PasswordProps")), false, true);
+    core::app().gCurrentPasswordID = m_grid->textMatrix(m_grid->row(), 0).toLongLong();
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("PasswordProps")), false, true);
 }
 
 bool Passwords::cellOffered(int row, int col) const
@@ -255,8 +255,8 @@ void Passwords::Grid_MouseDown(Qt::MouseButton button, int row, int col)
     } else {
         m_dragKind = 0;
     }
-    if (shell::app().gStretch && button == Qt::RightButton)
-        shell::SubShowChildWindow(this, false, false);
+    if (core::app().gStretch && button == Qt::RightButton)
+        core::SubShowChildWindow(this, false, false);
 }
 
 void Passwords::startDrag(int kind)
@@ -283,13 +283,13 @@ QString Passwords::dragText(int kind, int row) const
 void Passwords::launchRow(int row)
 {
     const QString text = m_rows[row].launchApp;
-    launch::start(launch::plan(text, shell::browserPanelShown()), shell::browserPanelNavigate);
+    launch::start(launch::plan(text, core::browserPanelShown()), core::browserPanelNavigate);
 }
 
 void Passwords::Grid_MouseMove(Qt::MouseButtons buttons, int row, int col)
 {
-    if (shell::app().gStretch) {
-        if (shell::MainFrame* frame = shell::MainFrame::instance())
+    if (core::app().gStretch) {
+        if (core::MainFrame* frame = core::MainFrame::instance())
             frame->setStatusMessage(kStretchHint);
     }
     for (QLabel* label : m_menuLabel)

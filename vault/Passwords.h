@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 #include "vault/PasswordRows.h"
 
 #include <QPixmap>
@@ -21,7 +21,7 @@ namespace zarno::vault {
 // The password list: one row per entry of the current user, with icons to
 // drag the user name or the password into another program and to start the
 // entry's program or address.
-class Passwords : public shell::ChildWindow {
+class Passwords : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit Passwords(QWidget* parent = nullptr);

@@ -1,13 +1,13 @@
 #include "vault/VaultModule.h"
 
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 #include "vault/PasswordProps.h"
 #include "vault/Passwords.h"
 #include "vault/VaultStore.h"
@@ -18,12 +18,12 @@ namespace {
 
 Passwords* passwordList()
 {
-    return qobject_cast<Passwords*>(shell::findChildWindow(QStringLiteral("Passwords")));
+    return qobject_cast<Passwords*>(core::findChildWindow(QStringLiteral("Passwords")));
 }
 
 void openEntryWindow()
 {
-    shell::SubShowChildWindow(shell::loadChild(QStringLiteral("PasswordProps")), false, true);
+    core::SubShowChildWindow(core::loadChild(QStringLiteral("PasswordProps")), false, true);
 }
 
 // The key of the list's current row; 0 when the list has none.
@@ -39,7 +39,7 @@ qint64 currentListKey()
 
 void registerSchema()
 {
-    shell::registerSchemaStep(9, QStringLiteral(":/sql/vault/009_vault.sql"));
+    core::registerSchemaStep(9, QStringLiteral(":/sql/vault/009_vault.sql"));
 }
 
 void registerWindows()
@@ -47,35 +47,35 @@ void registerWindows()
     auto& registry = WindowRegistry::instance();
     registry.registerFactory(QStringLiteral("Passwords"), [] { return new Passwords; });
     registry.registerFactory(QStringLiteral("PasswordProps"), [] { return new PasswordProps; });
-    shell::registerMenuCommand(QStringLiteral("Add password"), addPassword);
-    shell::registerMenuCommand(QStringLiteral("View password"), viewPassword);
-    shell::registerMenuCommand(QStringLiteral("Delete password"), deletePassword);
+    core::registerMenuCommand(QStringLiteral("Add password"), addPassword);
+    core::registerMenuCommand(QStringLiteral("View password"), viewPassword);
+    core::registerMenuCommand(QStringLiteral("Delete password"), deletePassword);
 }
 
 void addPassword()
 {
-    shell::app().gCurrentPasswordID = 0;
+    core::app().gCurrentPasswordID = 0;
     openEntryWindow();
 }
 
 void viewPassword()
 {
     if (const qint64 key = currentListKey())
-        shell::app().gCurrentPasswordID = key;
+        core::app().gCurrentPasswordID = key;
     openEntryWindow();
 }
 
 void deletePassword()
 {
-    const qint64 user = shell::app().gCurrentUserID;
+    const qint64 user = core::app().gCurrentUserID;
     const qint64 key = currentListKey();
     std::optional<PasswordEntry> entry;
     try {
         if (key > 0)
-            entry = VaultStore(shell::database()).find(user, key);
+            entry = VaultStore(core::database()).find(user, key);
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error locating password record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating password record!"));
         return;
     }
     if (!entry) {
@@ -91,15 +91,15 @@ void deletePassword()
         return;
     bool deleted = false;
     try {
-        deleted = VaultStore(shell::database()).remove(user, key);
+        deleted = VaultStore(core::database()).remove(user, key);
         if (!deleted)
             throw db::DbError(kErrNoCurrentRecord, QStringLiteral("No current record."));
     } catch (const db::DbError& e) {
-        shell::SubShowError(e.number(), e.description(),
-                            QStringLiteral("Error deleting password record!"));
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error deleting password record!"));
     }
-    if (QWidget* entryWindow = shell::findChildWindow(QStringLiteral("PasswordProps")))
-        shell::SubShowChildWindow(entryWindow, true, false);
+    if (QWidget* entryWindow = core::findChildWindow(QStringLiteral("PasswordProps")))
+        core::SubShowChildWindow(entryWindow, true, false);
     if (deleted) {
         if (Passwords* list = passwordList())
             list->SubLoadList();

@@ -1,12 +1,12 @@
 // Every button of the main toolbar has the window it opens, and every entry
 // of its menus has its command, once all subsystems are known: nothing stays
 // disabled for want of one.
+#include "core/MenuCommands.h"
 #include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
-#include "shell/core/MenuCommands.h"
 #include "shell/modules/Modules.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ private Q_SLOTS:
                 if (entry->isSeparator())
                     continue;
                 const QString key = Toolbar::entryKey(entry);
-                if (!shell::hasMenuCommand(key))
+                if (!core::hasMenuCommand(key))
                     missing << button + QStringLiteral(" › ") + key;
             }
         }

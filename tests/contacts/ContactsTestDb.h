@@ -6,8 +6,8 @@
 
 #include "contacts/ContactStore.h"
 #include "contacts/ContactsModule.h"
+#include "core/DatabaseConnection.h"
 #include "platform/Database.h"
-#include "shell/core/DatabaseConnection.h"
 
 #include <QDate>
 #include <QStringList>
@@ -29,11 +29,11 @@ public:
         options.cacheKiB = cacheKiB;
         auto database = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                            QStringLiteral("test key"), options);
-        db::runMigrations(*database, shell::schemaSteps());
+        db::runMigrations(*database, core::schemaSteps());
         m_db = database.get();
-        shell::setDatabase(std::move(database));
+        core::setDatabase(std::move(database));
     }
-    ~ContactsTestDb() { shell::setDatabase(nullptr); }
+    ~ContactsTestDb() { core::setDatabase(nullptr); }
 
     db::Database& db() { return *m_db; }
     ContactStore store() { return ContactStore(*m_db); }

@@ -9,9 +9,9 @@
 
 #include "contacts/ContactRules.h"
 #include "contacts/Contacts.h"
+#include "core/ProgramVariables.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     ScopedMockClock clock(QDateTime(kToday, QTime(9, 0)));
     testing::ContactsTestDb fixture(96 * 1024);
     populate(fixture.db());
-    shell::app().gCurrentUserID = 1;
+    core::app().gCurrentUserID = 1;
     ContactStore store(fixture.db());
 
     const double bare = medianMs(9, [&] { bareRows(fixture.db()); });
@@ -129,8 +129,8 @@ int main(int argc, char* argv[])
         query.showCompany = c.company;
         size_t count = 0;
         const double storeMs = medianMs(9, [&] { count = store.list(1, query).size(); });
-        shell::app().gContactSortOrder = QString::fromLatin1(c.clause);
-        shell::app().gShowCompany = c.company;
+        core::app().gContactSortOrder = QString::fromLatin1(c.clause);
+        core::app().gShowCompany = c.company;
         const double loadMs = medianMs(9, [&] { list.SubLoadList(); });
         std::printf("%-20s %6zu rows: store query %.1f ms (%.2fx bare SQL), SubLoadList %.1f ms "
                     "(%.2fx SQL + table)\n",

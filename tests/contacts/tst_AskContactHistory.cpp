@@ -1,13 +1,13 @@
+#include "core/ChildWindow.h"
+#include "core/ContactHistoryEntry.h"
+#include "core/ProgramVariables.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/ContactHistoryEntry.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QTest>
 
 using namespace zarno;
-using namespace zarno::shell;
+using namespace zarno::core;
 
 namespace {
 
@@ -26,7 +26,7 @@ public:
     }
     void SubAddHistoryRecord(const QString& dateText, const QString& memo) override
     {
-        m_added->append({app().gCurrentContactID, dateText, memo});
+        m_added->append({core::app().gCurrentContactID, dateText, memo});
     }
 
 private:
@@ -44,13 +44,13 @@ private Q_SLOTS:
         m_added.clear();
         WindowRegistry::instance().registerFactory(QStringLiteral("ContactHistory"),
                                                    [this] { return new FakeHistory(&m_added); });
-        app().gCurrentContactID = 42;
+        core::app().gCurrentContactID = 42;
     }
     void cleanup()
     {
         for (QWidget* window : WindowRegistry::instance().windows())
             WindowRegistry::unload(window);
-        app().gMailSending = false;
+        core::app().gMailSending = false;
     }
 
     void yesAddsTheNoteForTheCurrentContact_data()
@@ -63,10 +63,10 @@ private Q_SLOTS:
     void yesAddsTheNoteForTheCurrentContact()
     {
         QFETCH(bool, mailSending);
-        app().gMailSending = mailSending;
+        core::app().gMailSending = mailSending;
         dialogs::Seam seam;
         seam.answer(dialogs::vbYes);
-        SubAskContactHistory(QStringLiteral("Phone call"), QStringLiteral("the note"));
+        core::SubAskContactHistory(QStringLiteral("Phone call"), QStringLiteral("the note"));
         QCOMPARE(seam.shown().size(), 1);
         QCOMPARE(seam.shown()[0].prompt, QStringLiteral("Enter Phone call into contact history?"));
         QCOMPARE(seam.shown()[0].title, QStringLiteral("History"));
@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         dialogs::Seam seam;
         seam.answer(dialogs::vbNo);
-        SubAskContactHistory(QStringLiteral("Email"), QStringLiteral("x"));
+        core::SubAskContactHistory(QStringLiteral("Email"), QStringLiteral("x"));
         QVERIFY(m_added.isEmpty());
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("ContactHistory")));
     }

@@ -6,6 +6,11 @@
 #include "contacts/ContactStore.h"
 #include "contacts/Contacts.h"
 #include "contacts/ContactsModule.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/UserStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -15,11 +20,6 @@
 #include "shell/MainToolbar.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/UserStore.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -81,16 +81,16 @@ private:
 
     Contacts* list() const
     {
-        return qobject_cast<Contacts*>(shell::findChildWindow(QStringLiteral("Contacts")));
+        return qobject_cast<Contacts*>(core::findChildWindow(QStringLiteral("Contacts")));
     }
     ContactRecP* record() const
     {
-        return qobject_cast<ContactRecP*>(shell::findChildWindow(QStringLiteral("ContactRecP")));
+        return qobject_cast<ContactRecP*>(core::findChildWindow(QStringLiteral("ContactRecP")));
     }
     ContactHistory* history() const
     {
         return qobject_cast<ContactHistory*>(
-            shell::findChildWindow(QStringLiteral("ContactHistory")));
+            core::findChildWindow(QStringLiteral("ContactHistory")));
     }
     void useDesktop(bool withHandlers)
     {
@@ -121,7 +121,7 @@ private:
     // A saved contact open in the record window.
     void openNewContact(const QString& name, const QString& phone, const QString& email = {})
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add contact")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add contact")));
         QTRY_VERIFY(record() && record()->isVisible());
         record()->setBoxText(0, name);
         record()->setBoxText(1, phone);
@@ -132,7 +132,7 @@ private:
     QStringList memos()
     {
         QStringList texts;
-        db::Statement q = shell::database().prepare(
+        db::Statement q = core::database().prepare(
             QStringLiteral("SELECT Memo FROM \"Contact history\" ORDER BY ContactHistoryID"));
         while (q.next())
             texts.append(q.value(0).toString());
@@ -151,17 +151,17 @@ private Q_SLOTS:
         m_clock = std::make_unique<ScopedMockClock>(kNow);
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore users(shell::database());
+        core::UserStore users(core::database());
         users.add(QStringLiteral("Ann"));
         const qint64 bob = users.add(QStringLiteral("Bob"));
         Contact secret;
         secret.texts[0] = QStringLiteral("Eve of Bob");
-        ContactStore(shell::database()).insertContact(bob, secret);
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        ContactStore(core::database()).insertContact(bob, secret);
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QCOMPARE(shell::app().gUserName, QStringLiteral("Ann"));
+        QCOMPARE(core::app().gUserName, QStringLiteral("Ann"));
     }
     void init()
     {
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         m_main.reset();
-        shell::setDatabase(nullptr);
+        core::setDatabase(nullptr);
     }
 
     void addSaveTwiceAndDelete()
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTRY_VERIFY(list() && list()->isVisible());
         QCOMPARE(list()->grid()->rows(), 0);
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add contact")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add contact")));
         QTRY_VERIFY(record() && record()->isVisible());
         auto* name = qobject_cast<QLineEdit*>(record()->box(0));
         QCOMPARE(name->text(), QStringLiteral("New contact"));
@@ -200,12 +200,12 @@ private Q_SLOTS:
         record()->setBoxText(0, QStringLiteral("Garage"));
         record()->setBoxText(4, QStringLiteral(" 1 High St\nBack yard "));
         record()->Toolbar_ButtonClick(QStringLiteral("Save"));
-        const qint64 id = shell::app().gCurrentContactID;
+        const qint64 id = core::app().gCurrentContactID;
         QVERIFY(id > 0);
         QCOMPARE(record()->toolbar()->stateString(), QStringLiteral("1t2t3t4t5t"));
         QCOMPARE(record()->lastContactLabel()->text(), QStringLiteral("Never contacted"));
         record()->Toolbar_ButtonClick(QStringLiteral("Save"));
-        QCOMPARE(shell::app().gCurrentContactID, id);
+        QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(listRows(), (QList<QStringList>{{"Garage", "Never contacted"}}));
         QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\nBack yard "));
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
     void dialYesNotesTheCallAndDeletingItRestoresNever()
     {
         openNewContact(QStringLiteral("North Street Garage"), QStringLiteral("(020) 7946-0000"));
-        const qint64 id = shell::app().gCurrentContactID;
+        const qint64 id = core::app().gCurrentContactID;
         QCOMPARE(listRow(0), (QStringList{"North Street Garage", "Never contacted"}));
 
         m_seam->answer(vbYes);
@@ -279,7 +279,7 @@ private Q_SLOTS:
 
         history()->Toolbar_ButtonClick(QStringLiteral("Personal"));
         QTRY_VERIFY(record() && record()->isVisible());
-        QCOMPARE(shell::app().gCurrentContactID, id);
+        QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(record()->boxText(0), QStringLiteral("North Street Garage"));
     }
 
@@ -320,7 +320,7 @@ private Q_SLOTS:
                        QStringLiteral(" ann@example.org?cc=x "));
         ContactRecP* r = record();
         r->CButton_Click(7);
-        QCOMPARE(shell::app().gMailToAddress, QStringLiteral(" ann@example.org?cc=x "));
+        QCOMPARE(core::app().gMailToAddress, QStringLiteral(" ann@example.org?cc=x "));
         // No quick mail window in this program yet.
         QVERIFY(!r->popMailMenu(0)->isEnabled());
         QVERIFY(r->popMailMenu(1)->isEnabled());
@@ -359,7 +359,7 @@ private Q_SLOTS:
         record()->CButton_Click(7);
         record()->mailMenu()->hide();
         QVERIFY(!record()->popMailMenu(1)->isEnabled());
-        QCOMPARE(shell::app().gMailToAddress, QStringLiteral("   "));
+        QCOMPARE(core::app().gMailToAddress, QStringLiteral("   "));
     }
 
     void pastedQuoteListsNoOtherUsersContact()
@@ -403,13 +403,13 @@ private Q_SLOTS:
         QVERIFY(!main->isMenuEntryEnabled(shell::ContactsButton, 2));
         QVERIFY(!main->isMenuEntryEnabled(shell::ContactsButton, 4));
         list()->Toolbar_ButtonMenuClick(QStringLiteral("Show company"));
-        QVERIFY(!shell::app().gShowCompany);
+        QVERIFY(!core::app().gShowCompany);
     }
 
     void historyEditsMoveTheLastContactDate()
     {
         openNewContact(QStringLiteral("Historian"), QString());
-        const qint64 id = shell::app().gCurrentContactID;
+        const qint64 id = core::app().gCurrentContactID;
         record()->Toolbar_ButtonClick(QStringLiteral("History"));
         QTRY_VERIFY(history() && history()->isVisible());
         ContactHistory* h = history();
@@ -425,7 +425,7 @@ private Q_SLOTS:
         h->datePick()->setDate(kNow.date().addDays(3));
         h->memo()->setPlainText(QStringLiteral("Visit planned"));
         h->Toolbar_ButtonClick(QStringLiteral("Save"));
-        QCOMPARE(ContactStore(shell::database()).contact(1, id)->LastContactDate,
+        QCOMPARE(ContactStore(core::database()).contact(1, id)->LastContactDate,
                  kNow.date().addDays(3));
         QCOMPARE(memos().last(), QStringLiteral("Visit planned"));
         list()->Button_Click();
@@ -445,14 +445,14 @@ private Q_SLOTS:
         // A note for a contact that is not the user's is refused.
         const int notes = memos().size();
         const qint64 theirs =
-            shell::database()
+            core::database()
                 .scalar(QStringLiteral("SELECT ContactID FROM Contacts WHERE UserLink = 2"))
                 .toLongLong();
-        shell::app().gCurrentContactID = theirs;
+        core::app().gCurrentContactID = theirs;
         h->SubAddHistoryRecord(QString(), QStringLiteral("sneaked in"));
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding contact record!"));
         QCOMPARE(memos().size(), notes);
-        shell::app().gCurrentContactID = id;
+        core::app().gCurrentContactID = id;
     }
 
     void doubleClickAndViewOpenTheRowsContact()
@@ -463,18 +463,18 @@ private Q_SLOTS:
         list()->Button_Click();
         QCOMPARE(list()->grid()->rows(), 1);
         const qint64 id = list()->grid()->textMatrix(0, 0).toLongLong();
-        shell::app().gCurrentContactID = 0;
+        core::app().gCurrentContactID = 0;
         const QRect cell = list()->grid()->visualRect(list()->grid()->model()->index(0, 1));
         QTest::mouseClick(list()->grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list()->grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(record() && record()->isVisible());
-        QCOMPARE(shell::app().gCurrentContactID, id);
+        QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(record()->boxText(0), QStringLiteral("North Street Garage"));
 
-        shell::app().gCurrentContactID = 0;
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View contact")));
+        core::app().gCurrentContactID = 0;
+        QVERIFY(core::runMenuCommand(QStringLiteral("View contact")));
         QTRY_VERIFY(record());
-        QCOMPARE(shell::app().gCurrentContactID, id);
+        QCOMPARE(core::app().gCurrentContactID, id);
         list()->searchText()->clear();
     }
 
@@ -488,21 +488,21 @@ private Q_SLOTS:
         list()->grid()->setRow(0);
         const QString first = list()->grid()->textMatrix(0, 1);
         m_seam->answer(vbNo);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete contact")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete contact")));
         QCOMPARE(m_seam->lastPrompt(),
                  QStringLiteral("Delete ") + first + QStringLiteral(" from contact list?"));
         QCOMPARE(list()->grid()->rows(), before);
         m_seam->answer(vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete contact")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete contact")));
         QCOMPARE(list()->grid()->rows(), before - 1);
         QVERIFY(list()->grid()->textMatrix(0, 1) != first);
 
         // A contact whose row went meanwhile is reported, and nothing asked.
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("DELETE FROM Contacts WHERE ContactID = :id"),
             {{QStringLiteral(":id"), list()->grid()->textMatrix(list()->grid()->row(), 0)}});
         m_seam->clear();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete contact")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete contact")));
         QCOMPARE(prompts(), QStringList{"Error binding contact record!"});
         QCOMPARE(m_seam->shown()[0].title, QStringLiteral("Data access error"));
     }

@@ -3,9 +3,9 @@
 // A fresh database with the whole schema, installed as the program's
 // connection, and writers that put links and groups in place directly.
 
+#include "core/DatabaseConnection.h"
 #include "documents/DocumentsModule.h"
 #include "platform/Database.h"
-#include "shell/core/DatabaseConnection.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
@@ -22,12 +22,12 @@ public:
         options.cacheKiB = 4 * 1024;
         auto database = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                            QStringLiteral("test key"), options);
-        db::runMigrations(*database, shell::schemaSteps());
-        shell::setDatabase(std::move(database));
+        db::runMigrations(*database, core::schemaSteps());
+        core::setDatabase(std::move(database));
     }
-    ~DocumentsTestDb() { shell::setDatabase(nullptr); }
+    ~DocumentsTestDb() { core::setDatabase(nullptr); }
 
-    db::Database& db() { return shell::database(); }
+    db::Database& db() { return core::database(); }
 
     qint64 addWebGroup(qint64 user, const QString& name, const QVariant& expanded,
                        int groupType = 0)

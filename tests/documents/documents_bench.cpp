@@ -5,9 +5,9 @@
 #include "BenchTiming.h"
 #include "DocumentsTestDb.h"
 
+#include "core/ProgramVariables.h"
 #include "documents/WebPanel.h"
 #include "platform/HoldToDrag.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     testing::DocumentsTestDb fixture;
     populate(fixture.db());
-    shell::app().gCurrentUserID = 1;
+    core::app().gCurrentUserID = 1;
 
     // Both read warm pages: one run of each before any is timed.
     QTableWidget table;

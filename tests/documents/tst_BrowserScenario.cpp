@@ -3,6 +3,13 @@
 // history, and log out for the next user.
 #include "DocumentsTestDb.h"
 
+#include "core/BrowserPanel.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "documents/GroupedList.h"
 #include "documents/WebPanel.h"
 #include "planner/PlannerModule.h"
@@ -14,13 +21,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QDragEnterEvent>
@@ -46,13 +46,13 @@ private:
     FlexGrid& grid() const { return *panel()->FavGrid(); }
     qint64 count(const QString& table)
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))
             .toLongLong();
     }
     void logOn(int index)
     {
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         QVERIFY(logon);
         logon->SubLoadUserList();
         logon->selectIndex(index);
@@ -97,15 +97,15 @@ private Q_SLOTS:
         m_seam = std::make_unique<dialogs::Seam>();
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        shell::UserStore(shell::database()).add(QStringLiteral("Bob"));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        core::UserStore(core::database()).add(QStringLiteral("Bob"));
         logOn(0);
-        const qint64 ann = shell::app().gCurrentUserID;
+        const qint64 ann = core::app().gCurrentUserID;
         QVERIFY(ann > 0);
 
         // The Launcher button's menu opens though its window is not built.
         QVERIFY(m_main->toolbar()->isButtonEnabled(3));
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Web")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Web")));
         QTRY_VERIFY(m_main->browserPanel()->isVisible());
         QCOMPARE(m_main->frameRectTwips().width(), 11700);
         // Under the child windows, not beside them.
@@ -115,15 +115,15 @@ private Q_SLOTS:
         web()->complete(QStringLiteral("Home"));
         QCOMPARE(panel()->CmbURL()->currentText(), QStringLiteral("http://home.example/"));
         // The vault and the launcher open addresses through the panel's calls.
-        QVERIFY(shell::browserPanelShown());
-        shell::browserPanelNavigate(QStringLiteral("http://vault.example/login"));
-        QCOMPARE(shell::browserPanelAddress(), QStringLiteral("http://vault.example/login"));
+        QVERIFY(core::browserPanelShown());
+        core::browserPanelNavigate(QStringLiteral("http://vault.example/login"));
+        QCOMPARE(core::browserPanelAddress(), QStringLiteral("http://vault.example/login"));
         QCOMPARE(web()->navigations().last(), QStringLiteral("http://vault.example/login"));
         web()->complete(QStringLiteral("Home"), QStringLiteral("http://home.example/"));
         web()->clearCalls();
         web()->navigate(QStringLiteral("http://home.example/"));
         // A second "Web" changes nothing.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Web")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Web")));
         QCOMPARE(web()->navigations().size(), 1);
         QCOMPARE(m_main->frameRectTwips().width(), 11700);
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QDropEvent drop(onLater, Qt::MoveAction, &row, Qt::LeftButton, {});
         QCoreApplication::sendEvent(grid().viewport(), &drop);
         QVERIFY(!timer.dragging());
-        QCOMPARE(shell::database()
+        QCOMPARE(core::database()
                      .scalar(QStringLiteral("SELECT g.WebGroupName FROM Webs w JOIN \"Web groups\" "
                                             "g ON g.WebGroupID = w.WebGroup"))
                      .toString(),
@@ -264,14 +264,14 @@ private Q_SLOTS:
         QVERIFY(!m_main->browserPanel()->isVisible());
         QVERIFY(web()->calls().contains(QStringLiteral("stop")));
         logOn(1);
-        QVERIFY(shell::app().gCurrentUserID != ann);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Web")));
+        QVERIFY(core::app().gCurrentUserID != ann);
+        QVERIFY(core::runMenuCommand(QStringLiteral("Web")));
         QTRY_VERIFY(m_main->browserPanel()->isVisible());
         QCOMPARE(grid().rows(), 0);
         QCOMPARE(panel()->LastURL(), QString());
         QCOMPARE(panel()->CurrentWebID(), 0);
         QVERIFY(web()->profileFolder().endsWith(
-            QStringLiteral("/web/%1").arg(shell::app().gCurrentUserID)));
+            QStringLiteral("/web/%1").arg(core::app().gCurrentUserID)));
         QCOMPARE(web()->navigations().last(), QStringLiteral("http://home.example/"));
         panel()->WebToolbar_ButtonClick(7); // Favorites
         QCOMPARE(grid().rows(), 1);
@@ -281,11 +281,11 @@ private Q_SLOTS:
         QVERIFY(!m_main->browserPanel()->isVisible());
 
         // The Users menu's "Close" ends the program with every window closed.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Close")));
-        QVERIFY(shell::programEnding());
-        QCOMPARE(shell::programExitCode(), 0);
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("Calendar")));
-        shell::clearProgramEnding();
+        QVERIFY(core::runMenuCommand(QStringLiteral("Close")));
+        QVERIFY(core::programEnding());
+        QCOMPARE(core::programExitCode(), 0);
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("Calendar")));
+        core::clearProgramEnding();
         m_main.reset();
         m_seam.reset();
     }

@@ -1,6 +1,12 @@
 // The document panel and mail in the real main window: a document mailed as
 // an attachment of a quick mail, and the mail window's current message shown
 // in the panel in place of the document.
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "documents/DocumentsModule.h"
 #include "documents/RichEdit.h"
 #include "documents/WordPanel.h"
@@ -18,12 +24,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,16 +85,15 @@ private:
     Toolbar& toolbar() const { return *panel()->RTFToolbar(); }
     mail::SimpleMail* quickMail() const
     {
-        return qobject_cast<mail::SimpleMail*>(
-            shell::findChildWindow(QStringLiteral("SimpleMail")));
+        return qobject_cast<mail::SimpleMail*>(core::findChildWindow(QStringLiteral("SimpleMail")));
     }
     mail::Mail* mailbox() const
     {
-        return qobject_cast<mail::Mail*>(shell::findChildWindow(QStringLiteral("Mail")));
+        return qobject_cast<mail::Mail*>(core::findChildWindow(QStringLiteral("Mail")));
     }
     QString documentCopy() const
     {
-        return QDir(shell::tmpMailFolder()).filePath(QStringLiteral("QVRTF___.RTF"));
+        return QDir(core::tmpMailFolder()).filePath(QStringLiteral("QVRTF___.RTF"));
     }
     QStringList prompts(const QString& title) const
     {
@@ -114,7 +113,7 @@ private:
     // Ann's Word Pad with a new external document holding the text.
     void openDocument(const QString& text)
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Word")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Word")));
         QTRY_VERIFY(panel() && panel()->isVisible());
         panel()->RTFToolbar_ButtonMenuClick(2,
                                             toolbar().menuEntry(2, QStringLiteral("New external")));
@@ -130,11 +129,11 @@ private:
         mail.replyTo = QStringLiteral("sender@example.org");
         mail.body = message;
         mail.received = Clock::instance().now();
-        QVERIFY(mail::MailStore(shell::database()).insert(shell::app().gCurrentUserID, mail));
+        QVERIFY(mail::MailStore(core::database()).insert(core::app().gCurrentUserID, mail));
     }
     void openMailbox()
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QTRY_VERIFY(mailbox());
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
     }
@@ -166,20 +165,20 @@ private Q_SLOTS:
         m_seam = std::make_unique<dialogs::Seam>();
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         QVERIFY(logon);
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QVERIFY(shell::app().gCurrentUserID > 0);
+        QVERIFY(core::app().gCurrentUserID > 0);
     }
     void cleanup()
     {
         m_seam->answer(dialogs::vbNo); // no save question keeps the close
         m_main.reset();
-        shell::setDatabase(nullptr);
-        shell::app().clearUser();
+        core::setDatabase(nullptr);
+        core::app().clearUser();
         m_seam.reset();
     }
 
@@ -366,7 +365,7 @@ private Q_SLOTS:
         chooseMailMode(true);
         QVERIFY(editor().toPlainText().contains(QStringLiteral("Plain words here")));
         // A view with no mail leaves no message on show.
-        shell::database().exec(QStringLiteral("DELETE FROM \"Mail messages\""));
+        core::database().exec(QStringLiteral("DELETE FROM \"Mail messages\""));
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
         QVERIFY(editor().toPlainText().isEmpty());
 

@@ -4,6 +4,7 @@
 #include "../platform/RichTextDump.h"
 #include "DocumentsTestDb.h"
 
+#include "core/ProgramVariables.h"
 #include "documents/GroupedList.h"
 #include "documents/RichEdit.h"
 #include "documents/WordPanel.h"
@@ -12,7 +13,6 @@
 #include "platform/HoldToDrag.h"
 #include "platform/RtfReader.h"
 #include "platform/Toolbar.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -151,7 +151,7 @@ private Q_SLOTS:
         m_panel = std::make_unique<WordPanel>(nullptr, *m_timer);
         m_panel->setDragStarter([] {});
         m_panel->resize(900, 500);
-        shell::app().gCurrentUserID = kAnn;
+        core::app().gCurrentUserID = kAnn;
     }
     void cleanup()
     {
@@ -161,7 +161,7 @@ private Q_SLOTS:
         m_seam.reset();
         m_db.reset();
         m_dir.reset();
-        shell::app().clearUser();
+        core::app().clearUser();
     }
 
     void newDocumentStoresNameAndTextOnEnter()

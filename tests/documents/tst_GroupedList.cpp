@@ -2,9 +2,9 @@
 // kinds and marker serve the document list.
 #include "DocumentsTestDb.h"
 
+#include "core/SharedRoutines.h"
 #include "documents/GroupedList.h"
 #include "platform/Dialogs.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QFrame>
 #include <QLineEdit>

@@ -3,6 +3,8 @@
 // the browser faked.
 #include "DocumentsTestDb.h"
 
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "documents/GroupedList.h"
 #include "documents/WebPanel.h"
 #include "platform/Dialogs.h"
@@ -10,8 +12,6 @@
 #include "platform/HoldToDrag.h"
 #include "platform/Toolbar.h"
 #include "platform/WebView.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -100,7 +100,7 @@ private Q_SLOTS:
         m_panel->setDragStarter([this] { ++m_dragsStarted; });
         m_panel->resize(800, 400);
         m_dragsStarted = 0;
-        shell::app().gCurrentUserID = kAnn;
+        core::app().gCurrentUserID = kAnn;
     }
     void cleanup()
     {
@@ -108,7 +108,7 @@ private Q_SLOTS:
         m_timer.reset();
         m_seam.reset();
         m_db.reset();
-        shell::app().clearUser();
+        core::app().clearUser();
     }
 
     void emptyUserSeesTheTrailingRowOnly()
@@ -195,10 +195,10 @@ private Q_SLOTS:
         // A blank address stores nothing, but the selected group has opened.
         m_panel->CmbURL()->setEditText(QStringLiteral("   "));
         m_panel->SubAddWeb();
-        QCOMPARE(errors(), QStringList{shell::errorText(5503, QStringLiteral("Missing URL"),
-                                                        QStringLiteral("Can't process the selected "
-                                                                       "site because the web "
-                                                                       "address is missing!"))});
+        QCOMPARE(errors(), QStringList{core::errorText(5503, QStringLiteral("Missing URL"),
+                                                       QStringLiteral("Can't process the selected "
+                                                                      "site because the web "
+                                                                      "address is missing!"))});
         QCOMPARE(m_db->count(QStringLiteral("Webs")), 0);
         QCOMPARE(dump(grid()).first(), QStringLiteral("G shut True"));
 
@@ -256,9 +256,9 @@ private Q_SLOTS:
         m_panel->SubShowURLEdit();
         box->setText(QStringLiteral("gone"));
         m_panel->TxtWeb_KeyPress(13);
-        QCOMPARE(errors(), QStringList{shell::errorText(5533, QStringLiteral("Data location error"),
-                                                        QStringLiteral("Error locating Web address "
-                                                                       "information!"))});
+        QCOMPARE(errors(), QStringList{core::errorText(5533, QStringLiteral("Data location error"),
+                                                       QStringLiteral("Error locating Web address "
+                                                                      "information!"))});
         QCOMPARE(grid().textMatrix(grid().row(), GroupedList::NameCol), QStringLiteral("outer"));
 
         // A group removed meanwhile: the cell shows the name, nothing else.
@@ -301,9 +301,9 @@ private Q_SLOTS:
         m_db->db().exec(QStringLiteral("DELETE FROM Webs WHERE Web = 'loose'"));
         m_seam->answer(dialogs::vbYes);
         m_panel->SubDeleteWeb();
-        QCOMPARE(errors(), QStringList{shell::errorText(
-                               5530, QStringLiteral("Data search error"),
-                               QStringLiteral("Error, could not locate Web data!"))});
+        QCOMPARE(errors(),
+                 QStringList{core::errorText(5530, QStringLiteral("Data search error"),
+                                             QStringLiteral("Error, could not locate Web data!"))});
         QCOMPARE(m_db->count(QStringLiteral("Webs")), 1);
 
         // A group whose ungrouping fails stays, with its member in it.
@@ -395,9 +395,9 @@ private Q_SLOTS:
         m_db->db().exec(QStringLiteral("DELETE FROM Webs WHERE Web = 'b'"));
         m_panel->FavGrid_DragDrop(2);
         QCOMPARE(errors(),
-                 QStringList{shell::errorText(5522, QStringLiteral("Record locating error"),
-                                              QStringLiteral("Error can't find Web address "
-                                                             "record!"))});
+                 QStringList{core::errorText(5522, QStringLiteral("Record locating error"),
+                                             QStringLiteral("Error can't find Web address "
+                                                            "record!"))});
     }
 
     void printSaveAndProperties()

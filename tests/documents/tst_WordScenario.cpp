@@ -4,6 +4,11 @@
 #include "../platform/RichTextDump.h"
 #include "DocumentsTestDb.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/UserStore.h"
 #include "documents/GroupedList.h"
 #include "documents/RichEdit.h"
 #include "documents/WordPanel.h"
@@ -16,11 +21,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ private:
     RichEdit& editor() const { return *panel()->RTF(); }
     void logOn(int index)
     {
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         QVERIFY(logon);
         logon->SubLoadUserList();
         logon->selectIndex(index);
@@ -84,7 +84,7 @@ private:
     }
     QString documentOf(const QString& name)
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT Document FROM Documents WHERE Subject = :s"),
                     {{QStringLiteral(":s"), name}})
             .toString();
@@ -106,11 +106,11 @@ private Q_SLOTS:
         m_files = std::make_unique<dialogs::FileSeam>();
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        shell::UserStore(shell::database()).add(QStringLiteral("Bob"));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        core::UserStore(core::database()).add(QStringLiteral("Bob"));
         logOn(0);
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Word")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Word")));
         QTRY_VERIFY(m_main->wordPanel()->isVisible());
         QVERIFY(panel());
         QVERIFY(!panel()->RTFToolbar()->isButtonEnabled(3));

@@ -3,12 +3,12 @@
 // read through the store and through the real window. Not a test; it
 // prints figures.
 #include "BenchTiming.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
 #include "launcher/Launch.h"
 #include "launcher/LaunchStore.h"
 #include "launcher/LauncherModule.h"
 #include "platform/FlexGrid.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,12 +54,12 @@ int main(int argc, char* argv[])
     launcher::registerSchema();
     db::OpenOptions options;
     options.create = true;
-    shell::setDatabase(db::Database::open(dir.filePath(QStringLiteral("ZARNO.mdb")),
-                                          QStringLiteral("bench key"), options));
-    db::Database& db = shell::database();
-    db::runMigrations(db, shell::schemaSteps());
+    core::setDatabase(db::Database::open(dir.filePath(QStringLiteral("ZARNO.mdb")),
+                                         QStringLiteral("bench key"), options));
+    db::Database& db = core::database();
+    db::runMigrations(db, core::schemaSteps());
     populate(db);
-    shell::app().gCurrentUserID = 3;
+    core::app().gCurrentUserID = 3;
 
     size_t rows = 0;
     const double bare = medianMs(7, [&] {
@@ -79,6 +79,6 @@ int main(int argc, char* argv[])
     std::printf("bare SQL      %8.2f ms\n", bare);
     std::printf("store         %8.2f ms\n", store);
     std::printf("entry list    %8.2f ms (%d rows with icons)\n", list, window.grid(1)->rows());
-    shell::setDatabase(nullptr);
+    core::setDatabase(nullptr);
     return 0;
 }

@@ -1,11 +1,11 @@
 // The launcher without its window: display names, what a drop adds, the
 // window's layout figures and the store, group deletes included.
+#include "core/DatabaseConnection.h"
 #include "launcher/LaunchGeometry.h"
 #include "launcher/LaunchNames.h"
 #include "launcher/LaunchStore.h"
 #include "launcher/LauncherModule.h"
 #include "platform/SecretData.h"
-#include "shell/core/DatabaseConnection.h"
 
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -38,7 +38,7 @@ private Q_SLOTS:
         options.create = true;
         m_db = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                   QStringLiteral("test key"), options);
-        db::runMigrations(*m_db, shell::schemaSteps());
+        db::runMigrations(*m_db, core::schemaSteps());
     }
 
     void init()

@@ -2,6 +2,12 @@
 // entries listed, files and links dropped, entries started, dragged onto
 // another group after a one-second hold, and the edit panels and deletes
 // of its toolbar.
+#include "core/BrowserPanel.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "launcher/Launch.h"
 #include "launcher/LaunchNames.h"
 #include "launcher/LaunchStore.h"
@@ -16,12 +22,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include <QFile>
 #include <QFrame>
@@ -85,10 +85,10 @@ private:
 
     Launch* win() const
     {
-        return qobject_cast<Launch*>(shell::findChildWindow(QStringLiteral("Launch")));
+        return qobject_cast<Launch*>(core::findChildWindow(QStringLiteral("Launch")));
     }
     QString statusText() const { return m_main->findChild<QLabel*>(QStringLiteral("Msg"))->text(); }
-    LaunchStore store() { return LaunchStore(shell::database()); }
+    LaunchStore store() { return LaunchStore(core::database()); }
     FlexGrid* groups() const { return win()->grid(0); }
     FlexGrid* entries() const { return win()->grid(1); }
     QPoint cellCentre(FlexGrid* grid, int row, int col)
@@ -126,13 +126,13 @@ private:
     }
     QVariant groupLinkOf(qint64 launchID)
     {
-        return shell::database().scalar(
+        return core::database().scalar(
             QStringLiteral("SELECT FilegroupLink FROM \"Lauch favoritesQ\" WHERE LaunchID = :id"),
             {{QStringLiteral(":id"), launchID}});
     }
     int count(const QString& table)
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))
             .toInt();
     }
@@ -173,14 +173,14 @@ private Q_SLOTS:
         m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore users(shell::database());
+        core::UserStore users(core::database());
         m_ann = users.add(QStringLiteral("Ann"));
         m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QCOMPARE(shell::app().gCurrentUserID, m_ann);
+        QCOMPARE(core::app().gCurrentUserID, m_ann);
         Launch::setDragExec([this](QMimeData* data) {
             std::unique_ptr<QMimeData> owned(data);
             m_dragFormats = data->formats();
@@ -196,24 +196,24 @@ private Q_SLOTS:
                                                     m_started.append(program);
                                                     return true;
                                                 }});
-        shell::setBrowserPanelCalls({[this] { return m_browserShown; },
-                                     [this](const QString& a) { m_navigated.append(a); },
-                                     [this] { return m_browserAddress; },
-                                     {},
-                                     {}});
+        core::setBrowserPanelCalls({[this] { return m_browserShown; },
+                                    [this](const QString& a) { m_navigated.append(a); },
+                                    [this] { return m_browserAddress; },
+                                    {},
+                                    {}});
     }
 
     void init()
     {
-        shell::database().exec(QStringLiteral("DELETE FROM \"Launch favorites\""));
-        shell::database().exec(QStringLiteral("DELETE FROM \"Launch groups\""));
-        shell::database().exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_write"));
-        shell::database().exec(QStringLiteral("DROP VIEW IF EXISTS temp.\"Lauch favoritesQ\""));
+        core::database().exec(QStringLiteral("DELETE FROM \"Launch favorites\""));
+        core::database().exec(QStringLiteral("DELETE FROM \"Launch groups\""));
+        core::database().exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_write"));
+        core::database().exec(QStringLiteral("DROP VIEW IF EXISTS temp.\"Lauch favoritesQ\""));
         m_work = store().addGroup(m_ann, QStringLiteral("Work"));
         m_homeGroup = store().addGroup(m_ann, QStringLiteral("Home"));
         store().addGroup(m_bob, QStringLiteral("Bob's"));
         store().addEntry(m_bob, 0, QStringLiteral("/srv/bob"), QStringLiteral("Bob's file"));
-        shell::app().gLaunchGroupRow = 0;
+        core::app().gLaunchGroupRow = 0;
         m_seam->clear();
         m_dragFormats.clear();
         m_dragKey.clear();
@@ -226,15 +226,15 @@ private Q_SLOTS:
         openLauncher();
     }
 
-    void cleanup() { shell::SubCloseAllWindows(); }
+    void cleanup() { core::SubCloseAllWindows(); }
 
     void cleanupTestCase()
     {
         launch::setStarter(m_previousStarter);
         Launch::setDragExec({});
-        shell::setBrowserPanelCalls({});
+        core::setBrowserPanelCalls({});
         m_main.reset();
-        shell::setDatabase(nullptr);
+        core::setDatabase(nullptr);
     }
 
     void listsShowOnlyTheUsersGroupsAndEntries()
@@ -248,8 +248,8 @@ private Q_SLOTS:
         QCOMPARE(groups()->cellBackColor(0, 1), QColor(Qt::white));
         QCOMPARE(groups()->item(0, 1)->foreground().color(), QColor(0, 0, 255));
         QCOMPARE(groupRow(QStringLiteral("Bob's")), -1);
-        QCOMPARE(shell::app().gLaunchGroupRow, 0);
-        QCOMPARE(shell::app().gLaunchGroupName, QStringLiteral("All launch names"));
+        QCOMPARE(core::app().gLaunchGroupRow, 0);
+        QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("All launch names"));
         QCOMPARE(entries()->rows(), 0);
         fillGroups();
         // An entry with a blank path gets no icon; the others do.
@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         fillGroups();
         // A stand-in for the view whose third row fails to read.
-        shell::database().exec(QStringLiteral(
+        core::database().exec(QStringLiteral(
             "CREATE TEMP VIEW \"Lauch favoritesQ\" AS SELECT LaunchID, UserLink, FilegroupLink, "
             "\"File path\", CASE WHEN \"File name\" = 'W3' THEN abs(-9223372036854775808) "
             "ELSE \"File name\" END AS \"File name\" FROM main.\"Launch favorites\" "
@@ -284,18 +284,18 @@ private Q_SLOTS:
         fillGroups();
         groups()->setFocus();
         QTest::keyClick(groups(), Qt::Key_Down);
-        QCOMPARE(shell::app().gLaunchGroupRow, m_homeGroup);
-        QCOMPARE(shell::app().gLaunchGroupName, QStringLiteral("Home"));
+        QCOMPARE(core::app().gLaunchGroupRow, m_homeGroup);
+        QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("Home"));
         QCOMPARE(shownNames(), (QStringList{"W1", "W2", "W3"}));
         QTest::keyClick(groups(), Qt::Key_Return);
         QCOMPARE(shownNames(), QStringList{"H1"});
         // Reloading the groups keeps Home; closing forgets the row only.
         win()->SubLoadGroupList();
         QCOMPARE(groups()->textMatrix(groups()->row(), 1), QStringLiteral("Home"));
-        shell::SubCloseAllWindows();
+        core::SubCloseAllWindows();
         QTRY_VERIFY(!win());
-        QCOMPARE(shell::app().gLaunchGroupRow, 0);
-        QCOMPARE(shell::app().gLaunchGroupName, QStringLiteral("Home"));
+        QCOMPARE(core::app().gLaunchGroupRow, 0);
+        QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("Home"));
     }
 
     void droppedFilesJoinTheSelectedGroup()
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void failedSaveGoesOnWithTheNextFile()
     {
         clickGroup(QStringLiteral("Home"));
-        shell::database().exec(QStringLiteral(
+        core::database().exec(QStringLiteral(
             "CREATE TEMP TRIGGER fail_write BEFORE INSERT ON \"Launch favorites\" "
             "WHEN NEW.\"File path\" LIKE '%bad%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QMimeData data;
@@ -424,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
         QCOMPARE(m_opened.front().toLocalFile(), folder);
         // A blank path starts nothing; neither does the group list.
-        shell::SubSelectGridRow(*entries(), 2, 0, 2, 2, false, false);
+        core::SubSelectGridRow(*entries(), 2, 0, 2, 2, false, false);
         entries()->setRow(1);
         win()->Grid_DblClick(1);
         win()->Grid_DblClick(0);
@@ -639,7 +639,7 @@ private Q_SLOTS:
         QCOMPARE(stored.back().GroupName, QStringLiteral(" Play ") + QString(14, QLatin1Char('x')));
         QCOMPARE(groups()->textMatrix(groups()->row(), 0),
                  QString::number(stored.back().FilegroupID));
-        QCOMPARE(shell::app().gLaunchGroupRow, stored.back().FilegroupID);
+        QCOMPARE(core::app().gLaunchGroupRow, stored.back().FilegroupID);
     }
 
     void renamePanels()
@@ -663,12 +663,12 @@ private Q_SLOTS:
         QVERIFY(!win()->frame(1)->isVisible());
         QCOMPARE(store().findGroup(m_ann, m_work)->GroupName, QStringLiteral("Office"));
         QCOMPARE(store().findGroup(m_ann, m_homeGroup)->GroupName, QStringLiteral("Home"));
-        QCOMPARE(shell::app().gLaunchGroupName, QStringLiteral("Office"));
+        QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("Office"));
 
         // An entry's name may be saved empty.
         clickGroup(QStringLiteral("Office"));
-        shell::SubSelectGridRow(*entries(), 0, entries()->textMatrix(1, 0).toLongLong(), 2, 2,
-                                false, false);
+        core::SubSelectGridRow(*entries(), 0, entries()->textMatrix(1, 0).toLongLong(), 2, 2, false,
+                               false);
         chooseMenu(QStringLiteral("Edit launch"));
         QCOMPARE(win()->lblEdit()->text(), QStringLiteral("Launch"));
         QVERIFY(win()->cButton(2)->isVisible());
@@ -681,7 +681,7 @@ private Q_SLOTS:
 
         // A group gone before its save is reported and nothing is written.
         chooseMenu(QStringLiteral("Edit group"));
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("DELETE FROM \"Launch groups\" WHERE FilegroupID = :id"),
             {{QStringLiteral(":id"), m_work}});
         QTest::mouseClick(win()->cButton(1), Qt::LeftButton);
@@ -716,8 +716,8 @@ private Q_SLOTS:
         QVERIFY(!store().findGroup(m_ann, m_homeGroup));
         QCOMPARE(store().entries(m_ann, m_work).size(), size_t(3));
         QCOMPARE(groups()->row(), 0);
-        QCOMPARE(shell::app().gLaunchGroupRow, 0);
-        QCOMPARE(shell::app().gLaunchGroupName, QStringLiteral("All launch names"));
+        QCOMPARE(core::app().gLaunchGroupRow, 0);
+        QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("All launch names"));
         QCOMPARE(shownNames(), (QStringList{"W1", "W2", "W3", "H1", "Loose"}));
         QCOMPARE(count(QStringLiteral("Launch favorites")), 6);
     }
@@ -725,7 +725,7 @@ private Q_SLOTS:
     void failedReassignmentLeavesTheGroup()
     {
         fillGroups();
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch favorites\" "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         m_seam->answer(dialogs::vbYes);
@@ -761,7 +761,7 @@ private Q_SLOTS:
 
     void addWebPageFromTheMainMenu()
     {
-        QVERIFY(shell::hasMenuCommand(QStringLiteral("AddToFavorites")));
+        QVERIFY(core::hasMenuCommand(QStringLiteral("AddToFavorites")));
         Toolbar* mainBar = m_main->toolbar();
         const int launcher = mainBar->buttonIndex(QStringLiteral("Launcher"));
         QAction* entry = mainBar->menuEntry(launcher, QStringLiteral("AddToFavorites"));

@@ -1,15 +1,15 @@
 #pragma once
 
-// A fresh database with the shell's and the mail schema, installed as the
+// A fresh database with the user table's and the mail schema, installed as the
 // program's connection, with one user logged on.
 
 #include "contacts/ContactsModule.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/UserStore.h"
 #include "mail/MailModule.h"
 #include "mail/core/MailStore.h"
 #include "platform/Database.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/UserStore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,19 +27,19 @@ public:
         options.cacheKiB = 4 * 1024;
         auto database = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                            QStringLiteral("test key"), options);
-        db::runMigrations(*database, shell::schemaSteps());
-        shell::setDatabase(std::move(database));
-        shell::app().clearUser();
-        user = shell::UserStore(db()).add(QStringLiteral("Ann"));
-        shell::app().gCurrentUserID = user;
+        db::runMigrations(*database, core::schemaSteps());
+        core::setDatabase(std::move(database));
+        core::app().clearUser();
+        user = core::UserStore(db()).add(QStringLiteral("Ann"));
+        core::app().gCurrentUserID = user;
     }
     ~MailTestDb()
     {
-        shell::app().clearUser();
-        shell::setDatabase(nullptr);
+        core::app().clearUser();
+        core::setDatabase(nullptr);
     }
 
-    db::Database& db() { return shell::database(); }
+    db::Database& db() { return core::database(); }
 
     qint64 addMail(const QString& uid, const QString& subject, bool read = false,
                    const QString& received = QStringLiteral("2026-12-26 09:00:00"),

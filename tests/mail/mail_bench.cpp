@@ -1,12 +1,12 @@
 // Not a test: the mail download into a fresh encrypted database, timed next
 // to curl against the same dovecot in the same run. Run it by hand.
 #include "DovecotServer.h"
+#include "core/DatabaseConnection.h"
 #include "mail/MailModule.h"
 #include "mail/core/MailHeaders.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "platform/Database.h"
-#include "shell/core/DatabaseConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
         options.create = true;
         auto database =
             db::Database::open(dir.filePath(name), QStringLiteral("bench key"), options);
-        db::runMigrations(*database, shell::schemaSteps());
+        db::runMigrations(*database, core::schemaSteps());
         database->exec(QStringLiteral("INSERT INTO \"User\" (Name) VALUES ('bench')"));
         return database;
     };

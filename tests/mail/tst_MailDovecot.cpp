@@ -156,7 +156,7 @@ private Q_SLOTS:
         m_server->addMessage(QStringLiteral("1005.M1P1.test"), message(5));
         MailTestDb t;
         dialogs::Seam seam;
-        shell::ProgramVariables& g = shell::app();
+        core::ProgramVariables& g = core::app();
         g.gMailServer = QStringLiteral("localhost");
         g.gMailPort = m_server->port;
         g.gMailSecurity = int(Security::StartTls);

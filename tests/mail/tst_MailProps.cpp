@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(field(t, "Mail security").toInt(), 2);
         QCOMPARE(field(t, "Mail interval").toInt(), 5);
 
-        const shell::ProgramVariables& g = shell::app();
+        const core::ProgramVariables& g = core::app();
         QCOMPARE(g.gMailServer, QStringLiteral("pop.example.org"));
         QCOMPARE(g.gMailPassword, QStringLiteral("a pop password longer than twenty"));
         QCOMPARE(g.gMailInterval, 5);
@@ -134,14 +134,14 @@ private Q_SLOTS:
         QCOMPARE(seam.shown().size(), 1);
         QVERIFY(seam.lastPrompt().startsWith(QStringLiteral("Error saving mail settings")));
         QVERIFY(field(t, "Mail server").isNull());
-        QVERIFY(shell::app().gMailServer.isEmpty());
+        QVERIFY(core::app().gMailServer.isEmpty());
     }
 
     void missingUserRow()
     {
         MailTestDb t;
         dialogs::Seam seam;
-        shell::app().gCurrentUserID = 999;
+        core::app().gCurrentUserID = 999;
         MailProps w;
         w.Form_Load();
         QCOMPARE(seam.lastPrompt(), QStringLiteral("Error binding user record!"));

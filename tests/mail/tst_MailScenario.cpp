@@ -4,6 +4,12 @@
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactStore.h"
 #include "contacts/ContactsModule.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/MailProps.h"
@@ -16,12 +22,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,7 +56,7 @@ private:
 
     Mail* mailbox() const
     {
-        return qobject_cast<Mail*>(shell::findChildWindow(QStringLiteral("Mail")));
+        return qobject_cast<Mail*>(core::findChildWindow(QStringLiteral("Mail")));
     }
     QStringList listed() const
     {
@@ -68,7 +68,7 @@ private:
     }
     int storedCount() const
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT count(*) FROM \"Mail messages\""))
             .toInt();
     }
@@ -78,17 +78,17 @@ private:
         m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QVERIFY(shell::app().gCurrentUserID > 0);
+        QVERIFY(core::app().gCurrentUserID > 0);
     }
     void setUpAccount(quint16 port, const QString& password = QStringLiteral("secret"))
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Mail properties")));
-        auto* props = qobject_cast<MailProps*>(shell::findChildWindow(QStringLiteral("MailProps")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Mail properties")));
+        auto* props = qobject_cast<MailProps*>(core::findChildWindow(QStringLiteral("MailProps")));
         QVERIFY(props);
         QTRY_VERIFY(props->isVisible());
         props->mailPropText(1)->setText(QStringLiteral("127.0.0.1"));
@@ -97,12 +97,12 @@ private:
         props->mailPropText(2)->setText(QStringLiteral("test"));
         props->mailPropText(3)->setText(password);
         props->Toolbar_ButtonClick(QStringLiteral("Save"));
-        QCOMPARE(shell::app().gMailPort, int(port));
+        QCOMPARE(core::app().gMailPort, int(port));
     }
     // The identifiers another connection sees: only committed rows.
     QStringList committedIds() const
     {
-        auto other = db::Database::open(shell::database().path(), settings::databasePassword());
+        auto other = db::Database::open(core::database().path(), settings::databasePassword());
         db::Statement query = other->prepare(
             QStringLiteral("SELECT MessageID FROM \"Mail messages\" ORDER BY RecID"));
         QStringList ids;
@@ -113,8 +113,8 @@ private:
     void tearDown()
     {
         m_main.reset();
-        shell::setDatabase(nullptr);
-        shell::app().clearUser();
+        core::setDatabase(nullptr);
+        core::app().clearUser();
         m_clock.reset();
         m_seam.reset();
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         logOn();
         setUpAccount(server.port());
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QVERIFY(mailbox());
         QTRY_COMPARE(listed(),
                      QStringList({"cy@example.org\r\nSubj:third", "bob@example.org\r\nSubj:second",
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), 1);
         QTRY_COMPARE(server.connections, 4);
         QTRY_COMPARE(listed(), QStringList({"No mail in this view..."}));
-        QCOMPARE(shell::database()
+        QCOMPARE(core::database()
                      .scalar(QStringLiteral("SELECT MessageID FROM \"Mail messages\""))
                      .toString(),
                  QStringLiteral("u3"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         server.refusePassword = true;
         logOn();
         setUpAccount(server.port(), QStringLiteral("wrong"));
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QTRY_COMPARE(m_seam->shown().size(), 1);
         QCOMPARE(m_seam->lastPrompt(),
                  QStringLiteral("Error loging onto mail service!\rCheck user name and password "
@@ -254,7 +254,7 @@ private Q_SLOTS:
             probe.listen(QHostAddress::LocalHost, 0);
             closedPort = probe.serverPort();
         }
-        shell::app().gMailPort = closedPort;
+        core::app().gMailPort = closedPort;
         mailbox()->Toolbar_ButtonClick(QStringLiteral("Check"));
         QTRY_COMPARE(listed(), QStringList({"No connection to 127.0.0.1"}));
         QCOMPARE(m_seam->shown().size(), 1);
@@ -265,12 +265,12 @@ private Q_SLOTS:
         ScriptedPop3Server server;
         server.maildrop = {{"u1", message("a@example.org", "one")}};
         logOn();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
-        QCOMPARE(shell::app().gMailServer, QStringLiteral("unknown mail server!"));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        QCOMPARE(core::app().gMailServer, QStringLiteral("unknown mail server!"));
         QCOMPARE(server.connections, 0);
 
         setUpAccount(server.port());
-        shell::app().gMailInterval = 1;
+        core::app().gMailInterval = 1;
         for (int tick = 1; tick < 60; ++tick)
             mailbox()->Timer_Timer();
         QCOMPARE(server.connections, 0);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         server.closeInsideMessage = 2;
         logOn();
         setUpAccount(server.port());
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QTRY_COMPARE(m_seam->shown().size(), 1);
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error while accessing mail!"));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Mail read error"));
@@ -321,12 +321,12 @@ private Q_SLOTS:
         // sender, a sender stored with capitals, and a part of every address.
         for (const char* email :
              {"   ", "nobody@else.org", "ann@example.org", "Bob@Example.org", "example.org"})
-            shell::database().exec(
+            core::database().exec(
                 QStringLiteral("INSERT INTO Contacts (UserLink, Name, Email) VALUES (:u, 'c', :e)"),
-                {{QStringLiteral(":u"), shell::app().gCurrentUserID},
+                {{QStringLiteral(":u"), core::app().gCurrentUserID},
                  {QStringLiteral(":e"), QString::fromLatin1(email)}});
         setUpAccount(server.port());
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QTRY_COMPARE(listed().size(), 3);
         FlexGrid* list = mailbox()->grid(0);
         QCOMPARE(list->textMatrix(0, 3), QStringLiteral("4"));
@@ -344,18 +344,18 @@ private Q_SLOTS:
         mailbox()->Toolbar_ButtonDropDown();
         QVERIFY(mailbox()->toolbar()->menuEntry(1, QStringLiteral("Add to history"))->isEnabled());
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Add to history"));
-        QCOMPARE(shell::app().gCurrentContactID, 3);
+        QCOMPARE(core::app().gCurrentContactID, 3);
         const auto notes =
-            contacts::ContactStore(shell::database()).history(shell::app().gCurrentUserID, 3);
+            contacts::ContactStore(core::database()).history(core::app().gCurrentUserID, 3);
         QCOMPARE(notes.size(), size_t(1));
         QVERIFY(notes.front().Memo->startsWith(
             QStringLiteral("Email received:ann@example.org\r\nSubj:from a contact\r")));
         QVERIFY(notes.front().Memo->contains(QStringLiteral("Text of from a contact")));
-        QTRY_VERIFY(shell::findChildWindow(QStringLiteral("ContactHistory"))->isVisible());
+        QTRY_VERIFY(core::findChildWindow(QStringLiteral("ContactHistory"))->isVisible());
         QVERIFY(m_seam->shown().isEmpty());
 
         // With the filter on, mail from strangers is not listed.
-        shell::app().gOnlyContactMail = true;
+        core::app().gOnlyContactMail = true;
         mailbox()->Toolbar_ButtonClick(QStringLiteral("Check"));
         QCOMPARE(mailbox()->mailDisplayType()->text(), QStringLiteral("Contact filter = On"));
         QTRY_COMPARE(listed(), QStringList({"bob@example.org\r\nSubj:from another",
@@ -365,8 +365,8 @@ private Q_SLOTS:
     void dropDownRules()
     {
         logOn();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Mail properties")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Mail properties")));
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
         QCOMPARE(listed(), QStringList({"No mail in this view..."}));
         mailbox()->Toolbar_ButtonDropDown();
@@ -386,10 +386,10 @@ private Q_SLOTS:
         QCOMPARE(listed(), QStringList({"No mail in this view..."}));
 
         // A right click in the list closes the open property window.
-        QVERIFY(shell::FormIsLoaded(QStringLiteral("MailProps")));
+        QVERIFY(core::FormIsLoaded(QStringLiteral("MailProps")));
         QTest::mouseClick(mailbox()->grid(0)->viewport(), Qt::RightButton);
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("MailProps")));
-        QVERIFY(shell::FormIsLoaded(QStringLiteral("Mail")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("MailProps")));
+        QVERIFY(core::FormIsLoaded(QStringLiteral("Mail")));
 
         // A window too low for its list leaves the list no height.
         mailbox()->resize(mailbox()->width(), 10);

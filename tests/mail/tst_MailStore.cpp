@@ -42,7 +42,7 @@ private Q_SLOTS:
         const QDateTime at(QDate(2026, 12, 26), QTime(10, 30));
         QVERIFY(store.insert(t.user, newMail(QStringLiteral("it's"), at)));
         QVERIFY(!store.insert(t.user, newMail(QStringLiteral("it's"), at)));
-        const qint64 other = shell::UserStore(t.db()).add(QStringLiteral("Bob"));
+        const qint64 other = core::UserStore(t.db()).add(QStringLiteral("Bob"));
         QVERIFY(store.insert(other, newMail(QStringLiteral("it's"), at)));
         QCOMPARE(store.knownIds(t.user), QSet<QString>{QStringLiteral("it's")});
         QCOMPARE(t.column(QStringLiteral("SELECT Read FROM \"Mail messages\"")),
@@ -62,7 +62,7 @@ private Q_SLOTS:
         const qint64 read = t.addMail("b", "read", true);
         const qint64 fresh = t.addMail("c", "fresh");
         t.addMail("d", "someone else's", false, QStringLiteral("2026-12-26 10:00:00"),
-                  shell::UserStore(t.db()).add(QStringLiteral("Bob")));
+                  core::UserStore(t.db()).add(QStringLiteral("Bob")));
         MailStore store(t.db());
         QCOMPARE(ids(store.view(t.user, {})), QList<qint64>({fresh, read, old}));
         QCOMPARE(ids(store.view(t.user, {true, {}})), QList<qint64>({fresh, old}));
@@ -78,7 +78,7 @@ private Q_SLOTS:
         const qint64 a = t.addMail("a", "a");
         const qint64 b = t.addMail("b", "b");
         const qint64 c = t.addMail("c", "c");
-        const qint64 bob = shell::UserStore(t.db()).add(QStringLiteral("Bob"));
+        const qint64 bob = core::UserStore(t.db()).add(QStringLiteral("Bob"));
         t.addMail("x", "x", false, QStringLiteral("2026-12-26 09:00:00"), bob);
         MailStore store(t.db());
         QCOMPARE(store.markRead(t.user, c, a, true), 3); // the larger key first
@@ -110,15 +110,15 @@ private Q_SLOTS:
         auto database = db::Database::open(dir.filePath(QStringLiteral("old.mdb")),
                                            QStringLiteral("k"), options);
         std::vector<db::Migration> before;
-        for (const db::Migration& step : shell::schemaSteps()) {
+        for (const db::Migration& step : core::schemaSteps()) {
             if (step.version < 7)
                 before.push_back(step);
         }
         db::runMigrations(*database, before);
         database->exec(QStringLiteral("INSERT INTO \"User\" (Name, \"Mail server\") VALUES "
                                       "('Old', 'pop.example.org')"));
-        QCOMPARE(db::runMigrations(*database, shell::schemaSteps()), 7);
-        const auto user = shell::UserStore(*database).find(1);
+        QCOMPARE(db::runMigrations(*database, core::schemaSteps()), 7);
+        const auto user = core::UserStore(*database).find(1);
         QVERIFY(user);
         QCOMPARE(user->Name, QStringLiteral("Old"));
         QCOMPARE(user->MailServer, QStringLiteral("pop.example.org"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         MailTestDb t;
         t.addMail("a", "a");
-        QVERIFY(shell::UserStore(t.db()).remove(t.user));
+        QVERIFY(core::UserStore(t.db()).remove(t.user));
         QCOMPARE(t.column(QStringLiteral("SELECT count(*) FROM \"Mail messages\"")),
                  QStringList({"1"}));
     }

@@ -2,6 +2,12 @@
 // the questionnaire through the quick mail window.
 #include "ScriptedSmtpServer.h"
 #include "contacts/ContactsModule.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/SimpleMail.h"
@@ -18,12 +24,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,11 +81,11 @@ private:
 
     Mail* mailbox() const
     {
-        return qobject_cast<Mail*>(shell::findChildWindow(QStringLiteral("Mail")));
+        return qobject_cast<Mail*>(core::findChildWindow(QStringLiteral("Mail")));
     }
     SimpleMail* quickMail() const
     {
-        return qobject_cast<SimpleMail*>(shell::findChildWindow(QStringLiteral("SimpleMail")));
+        return qobject_cast<SimpleMail*>(core::findChildWindow(QStringLiteral("SimpleMail")));
     }
     void logOn()
     {
@@ -93,20 +93,20 @@ private:
         m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QVERIFY(shell::app().gCurrentUserID > 0);
-        shell::app().gUserEmail = QStringLiteral("ann@example.org");
+        QVERIFY(core::app().gCurrentUserID > 0);
+        core::app().gUserEmail = QStringLiteral("ann@example.org");
     }
     void useServer(const ScriptedSmtpServer& server)
     {
-        shell::app().gSMTPServer = QStringLiteral("127.0.0.1");
-        shell::app().gSMTPPort = server.port();
-        shell::app().gSMTPSecurity = 0;
-        shell::app().gSMTPAuthentication = false;
+        core::app().gSMTPServer = QStringLiteral("127.0.0.1");
+        core::app().gSMTPPort = server.port();
+        core::app().gSMTPSecurity = 0;
+        core::app().gSMTPAuthentication = false;
     }
     void store(const QByteArray& message, const QString& subject, const QString& replyTo)
     {
@@ -117,13 +117,13 @@ private:
         mail.replyTo = replyTo;
         mail.body = message;
         mail.received = Clock::instance().now();
-        QVERIFY(MailStore(shell::database()).insert(shell::app().gCurrentUserID, mail));
+        QVERIFY(MailStore(core::database()).insert(core::app().gCurrentUserID, mail));
     }
     // Opens the mailbox on all mail with the row of that subject current.
     void selectMessage(const QString& subject)
     {
         if (!mailbox())
-            QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+            QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("View all"));
         FlexGrid* list = mailbox()->grid(0);
         for (int r = 0; r < list->rows(); ++r)
@@ -172,8 +172,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_main.reset();
-        shell::setDatabase(nullptr);
-        shell::app().clearUser();
+        core::setDatabase(nullptr);
+        core::app().clearUser();
         m_clock.reset();
         m_seam.reset();
     }
@@ -302,9 +302,9 @@ private Q_SLOTS:
         logOn();
         store("Return-Path: <bob@example.org>\r\nSubject: Plans\r\n\r\nhi\r\n",
               QStringLiteral("Plans"), QStringLiteral("bob@example.org"));
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("INSERT INTO Contacts (UserLink, Name, Email) VALUES (:u, 'Bob', :e)"),
-            {{QStringLiteral(":u"), shell::app().gCurrentUserID},
+            {{QStringLiteral(":u"), core::app().gCurrentUserID},
              {QStringLiteral(":e"), QStringLiteral("Bob@Example.org")}});
         selectMessage(QStringLiteral("Plans"));
         mailbox()->Toolbar_ButtonDropDown();
@@ -353,14 +353,14 @@ private Q_SLOTS:
             bool paused = false;
             QTimer::singleShot(0, this, [&] {
                 paused = !m_main->timer().isActive() && !note->txtMail(0)->isEnabled() &&
-                         !m_main->toolbar()->button(5)->isEnabled() && shell::app().gMailSending;
+                         !m_main->toolbar()->button(5)->isEnabled() && core::app().gMailSending;
             });
             note->Toolbar_ButtonClick(QStringLiteral("Send"));
             QVERIFY(paused);
             QCOMPARE(m_main->timer().isActive(), timerBefore);
             QVERIFY(m_main->toolbar()->button(5)->isEnabled());
             QVERIFY2(note->lblStatus()->text().isEmpty(), qPrintable(note->lblStatus()->text()));
-            QVERIFY(!shell::app().gMailSending);
+            QVERIFY(!core::app().gMailSending);
             QVERIFY(note->txtMail(0)->isEnabled());
             QCOMPARE(server.commands.value(2), QByteArray("RCPT TO:<bob@example.org>"));
             Uud uud;
@@ -403,12 +403,12 @@ private Q_SLOTS:
     void questionnaire()
     {
         logOn();
-        QVERIFY(shell::hasMenuCommand(QStringLiteral("Feedback")));
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Feedback")));
+        QVERIFY(core::hasMenuCommand(QStringLiteral("Feedback")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Feedback")));
         SimpleMail* form = quickMail();
         QVERIFY(form);
         QTRY_VERIFY(form->frmFeedback()->isVisible());
-        QVERIFY(!shell::app().gFeedbackMode);
+        QVERIFY(!core::app().gFeedbackMode);
         QCOMPARE(form->feedbackPages()->currentIndex(), 0);
         QVERIFY(form->rtfFeedback(0)->toPlainText().startsWith(
             QStringLiteral("No information is gathered from your computer")));
@@ -433,10 +433,10 @@ private Q_SLOTS:
         QCOMPARE(server.commands.value(2), QByteArray("RCPT TO:<survey@example.net>"));
         QVERIFY(received(server.data).contains("Subject: ZARNO feedback 12/26/2026"));
         QVERIFY(received(server.data).contains("Ease of use %: 100.0"));
-        QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("SimpleMail")));
+        QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("SimpleMail")));
 
         // A failed send says so before the window closes.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Feedback")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Feedback")));
         form = quickMail();
         QTRY_VERIFY(form && form->frmFeedback()->isVisible());
         ScriptedSmtpServer refusing;
@@ -445,12 +445,12 @@ private Q_SLOTS:
         m_seam->clear();
         form->CmdSend_Click();
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("SMTP error, wrong response from mail server!"));
-        QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("SimpleMail")));
+        QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("SimpleMail")));
 
         // Cancel closes without a word to any server.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Feedback")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Feedback")));
         quickMail()->CmdCancel_Click(4);
-        QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("SimpleMail")));
+        QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("SimpleMail")));
     }
 };
 

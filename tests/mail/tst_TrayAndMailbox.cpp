@@ -2,6 +2,11 @@
 // fetches a message, its row is the same.
 #include "DovecotServer.h"
 #include "contacts/ContactsModule.h"
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/UserStore.h"
 #include "mail/MailModule.h"
 #include "mail/core/MailSettings.h"
 #include "platform/DataFolder.h"
@@ -10,11 +15,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/UserStore.h"
 #include "tray/Popup.h"
 
 #include <QTemporaryDir>
@@ -55,11 +55,11 @@ private:
         settings.mailUserName = QStringLiteral("test");
         settings.mailPassword = QStringLiteral("secret");
         settings.mailPort = m_server->port;
-        QVERIFY(mail::MailSettingsStore(shell::database()).save(user, settings));
+        QVERIFY(mail::MailSettingsStore(core::database()).save(user, settings));
     }
     QList<QStringList> rowsOf(qint64 user)
     {
-        db::Statement query = shell::database().prepare(QStringLiteral(
+        db::Statement query = core::database().prepare(QStringLiteral(
             "SELECT MessageID, Subject, Subject2, ReplyTo, hex(MessageBody), Read FROM "
             "\"Mail messages\" WHERE UserLink = :u ORDER BY MessageID"));
         query.bind(QStringLiteral(":u"), user);
@@ -92,27 +92,27 @@ private Q_SLOTS:
         m_seam = std::make_unique<dialogs::Seam>();
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QVERIFY(shell::app().gCurrentUserID > 0);
+        QVERIFY(core::app().gCurrentUserID > 0);
     }
     void cleanupTestCase()
     {
         m_main.reset();
-        shell::setDatabase(nullptr);
-        shell::app().clearUser();
+        core::setDatabase(nullptr);
+        core::app().clearUser();
         m_seam.reset();
         m_server.reset();
     }
 
     void sameRowsWhoeverFetches()
     {
-        shell::ProgramVariables& g = shell::app();
+        core::ProgramVariables& g = core::app();
         const qint64 ann = g.gCurrentUserID;
-        const qint64 bob = shell::UserStore(shell::database()).add(QStringLiteral("Bob"));
+        const qint64 bob = core::UserStore(core::database()).add(QStringLiteral("Bob"));
         saveAccount(ann);
         saveAccount(bob);
         g.gMailServer = QStringLiteral("127.0.0.1");
@@ -120,7 +120,7 @@ private Q_SLOTS:
         g.gMailUserName = QStringLiteral("test");
         g.gMailPassword = QStringLiteral("secret");
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Check mail")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(ann).size(), 3, 20000);
 
         tray::Popup popup({DataFolder::path(), QStringLiteral("/nonexistent"),

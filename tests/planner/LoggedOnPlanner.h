@@ -4,6 +4,9 @@
 // on and the planner open, dialogs answered through the seam and time from
 // a mock clock.
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/UserStore.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerModule.h"
@@ -13,9 +16,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QTemporaryDir>
@@ -41,7 +41,7 @@ public:
     ~LoggedOnPlanner()
     {
         m_main.reset();
-        shell::setDatabase(nullptr);
+        core::setDatabase(nullptr);
     }
 
     // Starts the program and logs its one user on; false on any failure.
@@ -49,8 +49,8 @@ public:
     {
         if (!m_main->MDIForm_Load())
             return false;
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         if (!logon)
             return false;
         logon->SubLoadUserList();
@@ -63,11 +63,11 @@ public:
     dialogs::Seam& seam() const { return *m_seam; }
     Calendar* calendar() const
     {
-        return qobject_cast<Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+        return qobject_cast<Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
     }
     EventProps* editor() const
     {
-        return qobject_cast<EventProps*>(shell::findChildWindow(QStringLiteral("EventProps")));
+        return qobject_cast<EventProps*>(core::findChildWindow(QStringLiteral("EventProps")));
     }
 
 private:

@@ -3,9 +3,9 @@
 // A fresh database with the whole schema in a folder of its own, and a few
 // writers that put records in place without going through the store.
 
+#include "core/DatabaseConnection.h"
 #include "planner/PlannerModule.h"
 #include "platform/Database.h"
-#include "shell/core/DatabaseConnection.h"
 #include "tasks/TasksSchema.h"
 
 #include <QDate>
@@ -28,7 +28,7 @@ public:
         options.cacheKiB = cacheKiB;
         m_db = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                   QStringLiteral("test key"), options);
-        db::runMigrations(*m_db, shell::schemaSteps());
+        db::runMigrations(*m_db, core::schemaSteps());
     }
 
     db::Database& db() { return *m_db; }

@@ -2,6 +2,12 @@
 // the menu, find it in the list, open it, delete one date, delete the rest.
 #include "LoggedOnPlanner.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/Anniversary.h"
 #include "planner/AnniversaryProps.h"
 #include "platform/Clock.h"
@@ -9,12 +15,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,12 +38,12 @@ private:
 
     Anniversary* list() const
     {
-        return qobject_cast<Anniversary*>(shell::findChildWindow(QStringLiteral("Anniversary")));
+        return qobject_cast<Anniversary*>(core::findChildWindow(QStringLiteral("Anniversary")));
     }
     AnniversaryProps* editor() const
     {
         return qobject_cast<AnniversaryProps*>(
-            shell::findChildWindow(QStringLiteral("AnniversaryProps")));
+            core::findChildWindow(QStringLiteral("AnniversaryProps")));
     }
     QStringList listed() const
     {
@@ -54,7 +54,7 @@ private:
     }
     int storedDates() const
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT count(*) FROM \"Anniversary dates\""))
             .toInt();
     }
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void addFromTheMenu()
     {
         m_seam->clear();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add anniversary")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add anniversary")));
         QVERIFY(editor());
         QTRY_VERIFY(editor()->isVisible());
         QCOMPARE(editor()->TextInp(0)->text(), QStringLiteral("New anniversary"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(editor()->NotifyDate(0)->text(), QStringLiteral("(Sat) Feb-14-2004"));
         QCOMPARE(editor()->DatePick(1)->date(), QDate(2008, 2, 14));
         QVERIFY(editor()->toolbar()->isButtonEnabled(2));
-        QCOMPARE(shell::app().gAnniversaryListMode, 1);
+        QCOMPARE(core::app().gAnniversaryListMode, 1);
         QVERIFY(m_seam->shown().isEmpty());
         QVERIFY(list());
     }
@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         m_main->handleLinkRequest(QStringLiteral("M3"));
         QTRY_VERIFY(list()->isVisible());
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("AnniversaryProps")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("AnniversaryProps")));
         QCOMPARE(list()->Listing()->currentText(), QStringLiteral("February"));
         QCOMPARE(listed(), QStringList{"(Sat) Feb/14/04 Wedding"});
         // With the list active and a row current, its menu offers the row.
@@ -131,7 +131,7 @@ private Q_SLOTS:
         m_seam->answer(dialogs::vbYes);
         editor()->Toolbar_ButtonClick(QStringLiteral("Delete"));
         QCOMPARE(storedDates(), 4);
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("AnniversaryProps")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("AnniversaryProps")));
         QVERIFY(listed().isEmpty());
     }
 
@@ -149,40 +149,39 @@ private Q_SLOTS:
         QVERIFY(
             m_seam->lastPrompt().startsWith(QStringLiteral("Error adding dates to anniversary!")));
         QCOMPARE(editor()->TextInp(0)->text(), QStringLiteral("Silver wedding"));
-        QCOMPARE(shell::database()
+        QCOMPARE(core::database()
                      .scalar(QStringLiteral("SELECT Description FROM Anniversaries"))
                      .toString(),
                  QStringLiteral("Wedding"));
-        shell::SubShowChildWindow(list(), false, false);
+        core::SubShowChildWindow(list(), false, false);
     }
 
     void deleteTheRestFromTheMenu()
     {
         list()->Grid()->setRow(1);
         m_seam->answer(dialogs::vbNo);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete anniversary")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete anniversary")));
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete all occurances of Wedding"));
         QCOMPARE(storedDates(), 4);
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete anniversary")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete anniversary")));
         QCOMPARE(storedDates(), 0);
         QVERIFY(listed().isEmpty());
     }
 
     void anOccurrenceGoneMeanwhileIsNotWritten()
     {
-        auto& g = shell::app();
+        auto& g = core::app();
         g.gCurrentAnniversaryID = 99;
         g.gCurrentAnniversaryDatesID = 99;
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("AnniversaryProps")), false,
-                                  true);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("AnniversaryProps")), false, true);
         QVERIFY(!editor()->TextInp(0)->isEnabled());
         m_seam->clear();
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding anniversary record!"));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Data read error"));
         QCOMPARE(
-            shell::database().scalar(QStringLiteral("SELECT count(*) FROM Anniversaries")).toInt(),
+            core::database().scalar(QStringLiteral("SELECT count(*) FROM Anniversaries")).toInt(),
             0);
     }
 };

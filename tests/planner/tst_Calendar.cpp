@@ -1,6 +1,12 @@
 // The day planner window on real widgets with a real database: row
 // selection, the labels of a day and their layout, selecting and reloading,
 // the month view and the two layouts.
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/PlannerModule.h"
 #include "platform/Clock.h"
@@ -9,12 +15,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TasksSchema.h"
 
 #include <QCalendarWidget>
@@ -28,13 +28,13 @@
 
 using namespace zarno;
 using namespace zarno::planner;
-using shell::app;
+using core::app;
 
 namespace {
 
 const QDate kDay(2004, 1, 31);
 
-class FakeMainFrame : public shell::MainFrame {
+class FakeMainFrame : public core::MainFrame {
 public:
     FakeMainFrame() { setInstance(this); }
     ~FakeMainFrame() override { setInstance(nullptr); }
@@ -62,7 +62,7 @@ private:
 };
 
 // Stands in for the windows of other subsystems.
-class StubWindow : public shell::ChildWindow {
+class StubWindow : public core::ChildWindow {
 public:
     StubWindow(const QString& name, Kind kind) : ChildWindow(name, kind) {}
 };
@@ -127,14 +127,14 @@ void TestCalendar::initTestCase()
     planner::registerSchema();
     planner::registerWindows();
     WindowRegistry::instance().registerFactory(QStringLiteral("EventProps"), [] {
-        return new StubWindow(QStringLiteral("EventProps"), shell::ChildWindow::Kind::Prop);
+        return new StubWindow(QStringLiteral("EventProps"), core::ChildWindow::Kind::Prop);
     });
     db::OpenOptions options;
     options.create = true;
     auto db = db::Database::open(m_home.filePath(QStringLiteral("ZARNO.mdb")),
                                  QStringLiteral("test key"), options);
-    db::runMigrations(*db, shell::schemaSteps());
-    shell::setDatabase(std::move(db));
+    db::runMigrations(*db, core::schemaSteps());
+    core::setDatabase(std::move(db));
 }
 
 void TestCalendar::init()
@@ -147,8 +147,8 @@ void TestCalendar::init()
     g.gCurrentUserID = 1;
     g.gStretch = true;
     g.gShowPlanner = true;
-    shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
-    shell::database().exec(QStringLiteral("DELETE FROM Tasks"));
+    core::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+    core::database().exec(QStringLiteral("DELETE FROM Tasks"));
 }
 
 void TestCalendar::cleanup()
@@ -163,10 +163,10 @@ void TestCalendar::cleanup()
 
 Calendar* TestCalendar::openCalendar()
 {
-    auto* calendar = qobject_cast<Calendar*>(shell::loadChild(QStringLiteral("Calendar")));
+    auto* calendar = qobject_cast<Calendar*>(core::loadChild(QStringLiteral("Calendar")));
     if (!calendar)
         return nullptr;
-    shell::SubShowChildWindow(calendar, false, false);
+    core::SubShowChildWindow(calendar, false, false);
     if (!QTest::qWaitForWindowExposed(calendar))
         return nullptr;
     return calendar;
@@ -175,7 +175,7 @@ Calendar* TestCalendar::openCalendar()
 Added TestCalendar::addEvent(const QDate& day, int startRow, int endRow, const QString& text,
                              qint64 taskLink, double alarmLead)
 {
-    db::Database& db = shell::database();
+    db::Database& db = core::database();
     db.exec(QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink, \"Planner text\", "
                            "Repeatflag, \"Alarm lead value\", \"Alarm lead unit\") "
                            "VALUES (1, :task, :text, 0, :lead, 'n')"),
@@ -197,10 +197,10 @@ Added TestCalendar::addEvent(const QDate& day, int startRow, int endRow, const Q
 
 qint64 TestCalendar::addTask(const QString& description)
 {
-    shell::database().exec(
+    core::database().exec(
         QStringLiteral("INSERT INTO Tasks (UserLink, Description) VALUES (1, :text)"),
         {{QStringLiteral(":text"), description}});
-    return shell::database().lastInsertId();
+    return core::database().lastInsertId();
 }
 
 void TestCalendar::clickRow(FlexGrid* grid, int row, Qt::KeyboardModifiers modifiers)
@@ -239,12 +239,12 @@ void TestCalendar::selectingRowsStoresTheirTimes()
     (*m_clock)->setNow(QDateTime(kDay, QTime(12, 0)));
     Calendar* calendar = openCalendar();
     QVERIFY(calendar);
-    QVERIFY(shell::loadChild(QStringLiteral("EventProps")));
+    QVERIFY(core::loadChild(QStringLiteral("EventProps")));
     FlexGrid* grid = calendar->Timegrid();
     grid->setTopRow(std::min(first, second));
 
     clickRow(grid, first);
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
     if (second != first)
         clickRow(grid, second, Qt::ShiftModifier);
     QCOMPARE(app().gSelectionStart, start);
@@ -320,7 +320,7 @@ void TestCalendar::labelsFollowTheGrid()
 
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+    core::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
     int none = 0;
     calendar->SubLoadPlanner(none);
     QCoreApplication::sendEvent(calendar->Timepanel(), &move);
@@ -343,10 +343,10 @@ void TestCalendar::clickSelectsAndDoubleClickOpensTheEditor()
     QFrame* outline = calendar->EventSelectOutline();
     QVERIFY(outline->isVisible());
     QCOMPARE(outline->geometry(), label->geometry().translated(2, 2));
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
 
     QTest::mouseDClick(label, Qt::LeftButton);
-    QVERIFY(shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
     QCOMPARE(g.gSelectedElementID, b.elementID);
 
     // A new row drops the selected event.
@@ -386,8 +386,8 @@ void TestCalendar::reloadKeepsTheSelectedOccurrence()
     Calendar* calendar = openCalendar();
     QVERIFY(calendar);
     calendar->LbLEvent_Click(clicked);
-    shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\" WHERE PlannerID = :id"),
-                           {{QStringLiteral(":id"), events[deleted].plannerID}});
+    core::database().exec(QStringLiteral("DELETE FROM \"Planner root\" WHERE PlannerID = :id"),
+                          {{QStringLiteral(":id"), events[deleted].plannerID}});
 
     int index = reloadIndex;
     calendar->SubLoadPlanner(index);
@@ -534,7 +534,7 @@ void TestCalendar::failedLoadReports()
     QCOMPARE(calendar->eventCount(), 1);
     m_seam->clear();
 
-    db::Database& db = shell::database();
+    db::Database& db = core::database();
     db.exec(QStringLiteral("ALTER TABLE \"Planner dates\" RENAME TO \"Planner dates away\""));
     int index = 1;
     calendar->SubLoadPlanner(index);
@@ -554,13 +554,13 @@ void TestCalendar::arrowKeyLaysTheWindowOutAgain()
     QVERIFY(calendar);
     FlexGrid* grid = calendar->Timegrid();
     grid->setTopRow(200);
-    QVERIFY(shell::loadChild(QStringLiteral("EventProps")));
+    QVERIFY(core::loadChild(QStringLiteral("EventProps")));
 
     // The window sees the key before the grid: it is laid out again, which
     // closes the editor and goes back to the current time (row 96); then the
     // grid takes the key and moves up a row.
     QTest::keyClick(grid, Qt::Key_Up);
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
     QCOMPARE(grid->row(), 95);
     QCOMPARE(app().gSelectionStart, QTime(7, 55));
     QCOMPARE(grid->topRow(), 95);
@@ -580,7 +580,7 @@ void TestCalendar::droppedTaskOpensTheEditor()
     QCOMPARE(g.gSelectedPlannerID, qint64(0));
     QCOMPARE(g.gSelectedElementID, qint64(0));
     QCOMPARE(g.gSelectedEventIndex, 0);
-    QVERIFY(shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
     // No rows were selected: the new event takes the rows of the last
     // go-to-now.
     QCOMPARE(g.gSelectionStart, QTime(8, 0));

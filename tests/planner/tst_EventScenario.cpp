@@ -3,6 +3,12 @@
 // the real main window.
 #include "LoggedOnPlanner.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerCommands.h"
@@ -16,12 +22,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QCalendarWidget>
@@ -73,15 +73,15 @@ private Q_SLOTS:
         QVERIFY(calendar());
         QTRY_VERIFY(calendar()->isVisible());
         QCOMPARE(calendar()->MonthView()->selectedDate(), kMonday);
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("User")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("User")));
         QVERIFY(main->toolbar()->isButtonEnabled(2));
 
         clickRow(96);
         clickRow(114, Qt::ShiftModifier);
-        QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
-        QCOMPARE(shell::app().gSelectionEnd, QTime(9, 30));
+        QCOMPARE(core::app().gSelectionStart, QTime(8, 0));
+        QCOMPARE(core::app().gSelectionEnd, QTime(9, 30));
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("New event")));
         QVERIFY(editor());
         QVERIFY(editor()->isNewEvent());
         QCOMPARE(editor()->notifyDate(4)->text(), QStringLiteral("08:00 AM"));
@@ -113,14 +113,14 @@ private Q_SLOTS:
         // Deleting all of it empties every day of the series.
         calendar()->LbLEvent_Click(1);
         seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete event")));
         QCOMPARE(seam->lastPrompt(), QStringLiteral("Delete all of Team review?"));
         QCOMPARE(calendar()->eventCount(), 0);
-        QCOMPARE(shell::database()
+        QCOMPARE(core::database()
                      .scalar(QStringLiteral("SELECT count(*) FROM \"Planner dates\""))
                      .toInt(),
                  0);
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
 
         m_app.reset();
     }

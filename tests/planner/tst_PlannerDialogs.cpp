@@ -1,6 +1,11 @@
 // The planner's Move menu, the delete and reschedule dialogs, the event
 // search, the summary and the city list, on real widgets in the real main
 // window.
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "planner/Calendar.h"
 #include "planner/ChangeEventTime.h"
 #include "planner/DeleteEvent.h"
@@ -17,11 +22,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@
 
 using namespace zarno;
 using namespace zarno::planner;
-using shell::app;
+using core::app;
 
 namespace {
 
@@ -47,7 +47,7 @@ const QDate kMonday(2026, 3, 2);
 
 template <typename T> T* window(const char* name)
 {
-    return qobject_cast<T*>(shell::findChildWindow(QString::fromLatin1(name)));
+    return qobject_cast<T*>(core::findChildWindow(QString::fromLatin1(name)));
 }
 
 Calendar* calendar()
@@ -96,8 +96,8 @@ void TestPlannerDialogs::initTestCase()
     m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(7, 0)));
     m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
     QVERIFY(m_main->MDIForm_Load());
-    shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-    shell::UserStore(shell::database()).add(QStringLiteral("Bob"));
+    core::UserStore(core::database()).add(QStringLiteral("Ann"));
+    core::UserStore(core::database()).add(QStringLiteral("Bob"));
     auto* logon = window<shell::User>("User");
     logon->SubLoadUserList();
     logon->selectIndex(0);
@@ -114,7 +114,7 @@ void TestPlannerDialogs::init()
             WindowRegistry::unload(w);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+    core::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
     app().gStretch = false;
     m_seam->clear();
     showDay(kMonday);
@@ -123,12 +123,12 @@ void TestPlannerDialogs::init()
 void TestPlannerDialogs::cleanupTestCase()
 {
     m_main.reset();
-    shell::setDatabase(nullptr);
+    core::setDatabase(nullptr);
 }
 
 qint64 TestPlannerDialogs::addWeekly(const QString& text, qint64 user)
 {
-    db::Database& db = shell::database();
+    db::Database& db = core::database();
     db.exec(QStringLiteral("INSERT INTO \"Planner root\" (UserLink, \"Planner text\", Repeatflag) "
                            "VALUES (:u, :t, 1)"),
             {{QStringLiteral(":u"), user}, {QStringLiteral(":t"), text}});
@@ -145,7 +145,7 @@ qint64 TestPlannerDialogs::addWeekly(const QString& text, qint64 user)
 
 QStringList TestPlannerDialogs::timesOf(qint64 root)
 {
-    db::Statement q = shell::database().prepare(
+    db::Statement q = core::database().prepare(
         QStringLiteral("SELECT \"Planner date\", \"Start time\", \"End time\" FROM "
                        "\"Planner dates\" WHERE PlannerLink = :p ORDER BY \"Planner date\""));
     q.bind(QStringLiteral(":p"), root);
@@ -211,7 +211,7 @@ void TestPlannerDialogs::moveStartForThisAndLater()
     QVERIFY(dialog->BtnOption(2)->isEnabled());
     QTest::mouseClick(dialog->BtnOption(1), Qt::LeftButton);
     QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
-    QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("ChangeEventTime")));
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("ChangeEventTime")));
 
     QCOMPARE(timesOf(root), (QStringList{"03-02 14:00-15:00", "03-09 09:00-10:00",
                                          "03-16 09:00-10:00", "03-23 09:00-10:00"}));
@@ -227,16 +227,16 @@ void TestPlannerDialogs::moveMenuForAGoneOccurrence()
     clickRow(108);
     clickLabel(1);
     // Deleted elsewhere since the day was loaded.
-    shell::database().exec(QStringLiteral("DELETE FROM \"Planner dates\" WHERE PlannerElementID "
-                                          "= :e"),
-                           {{QStringLiteral(":e"), app().gSelectedElementID}});
+    core::database().exec(QStringLiteral("DELETE FROM \"Planner dates\" WHERE PlannerElementID "
+                                         "= :e"),
+                          {{QStringLiteral(":e"), app().gSelectedElementID}});
     calendar()->SubLoadPlanner(app().gSelectedEventIndex);
     calendar()->Toolbar_ButtonMenuClick(QStringLiteral("Start"));
     QCOMPARE(m_seam->shown().size(), 1);
     QCOMPARE(m_seam->shown()[0].prompt, QStringLiteral("Error binding event record!"));
     QCOMPARE(m_seam->shown()[0].title, QStringLiteral("Data read error"));
     QCOMPARE(m_seam->shown()[0].style, int(dialogs::vbExclamation));
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("ChangeEventTime")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("ChangeEventTime")));
     QCOMPARE(timesOf(root).size(), 3);
 }
 
@@ -254,7 +254,7 @@ void TestPlannerDialogs::editorDeletesFromTheDayOn()
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
     // Opened beside the editor, not in its place.
-    QVERIFY(shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
     for (int i = 0; i < 4; ++i)
         QVERIFY(!dialog->BtnOption(i)->isChecked());
     QCOMPARE(dialog->BtnOption(0)->text(), QStringLiteral("Delete occurence of 03/09/2026 only?"));
@@ -263,8 +263,8 @@ void TestPlannerDialogs::editorDeletesFromTheDayOn()
     QTest::mouseClick(dialog->BtnOption(1), Qt::LeftButton);
     QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
 
-    QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("DeleteEvent")));
-    QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("DeleteEvent")));
+    QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
     QCOMPARE(timesOf(root), QStringList{"03-02 14:00-15:00"});
     QCOMPARE(calendar()->eventCount(), 0);
 }
@@ -285,7 +285,7 @@ void TestPlannerDialogs::dayPickedMeanwhileKeepsTheScope()
     dialog->BtnOption(2)->click(); // prior to 03/09
     dialog->CmdButton(0)->click();
     QVERIFY(calendar()->isEnabled());
-    QTRY_VERIFY(!shell::FormIsLoaded(QStringLiteral("DeleteEvent")));
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("DeleteEvent")));
     QCOMPARE(timesOf(root),
              (QStringList{"03-09 14:00-15:00", "03-16 14:00-15:00", "03-23 14:00-15:00"}));
 
@@ -303,7 +303,7 @@ void TestPlannerDialogs::searchAndGoToAResult()
 {
     addWeekly(QStringLiteral("Team meeting"));
     addWeekly(QStringLiteral("Team of Bob"), 2);
-    QVERIFY(shell::runMenuCommand(QStringLiteral("Event search")));
+    QVERIFY(core::runMenuCommand(QStringLiteral("Event search")));
     auto* search = window<EventSearch>("EventSearch");
     QVERIFY(search);
     QTRY_VERIFY(search->isVisible());
@@ -335,7 +335,7 @@ void TestPlannerDialogs::searchAndGoToAResult()
     QCOMPARE(calendar()->Timegrid()->topRow(), 168);
     QCOMPARE(labelTexts(), QStringList{"Team meeting"});
     QVERIFY(!search->LbLCurrentDate()->text().isEmpty());
-    QVERIFY(shell::FormIsLoaded(QStringLiteral("EventSearch")));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventSearch")));
 
     // A changed text empties the list; going to nothing clears the date.
     QTest::keyClicks(search->EventSearchText(), QStringLiteral("x"));
@@ -346,7 +346,7 @@ void TestPlannerDialogs::searchAndGoToAResult()
 
 void TestPlannerDialogs::summaryShowsFreshFigures()
 {
-    db::Database& db = shell::database();
+    db::Database& db = core::database();
     db.exec(QStringLiteral(
         "INSERT INTO \"Planner root\" (UserLink, \"Planner text\") VALUES (1, 'A')"));
     const qint64 root = db.lastInsertId();
@@ -360,7 +360,7 @@ void TestPlannerDialogs::summaryShowsFreshFigures()
     };
     add("09:00:00", "10:00:00");
     add("13:00:00", "14:30:00");
-    QVERIFY(shell::runMenuCommand(QStringLiteral("Planner summary")));
+    QVERIFY(core::runMenuCommand(QStringLiteral("Planner summary")));
     auto* summary = window<PlannerSummary>("PlannerSummary");
     QVERIFY(summary);
     QTRY_VERIFY(summary->isVisible());
@@ -373,14 +373,14 @@ void TestPlannerDialogs::summaryShowsFreshFigures()
     QCOMPARE(summary->LbLHeadder(2)->text(), QStringLiteral("Summary for March 2026"));
 
     add("16:00:00", "16:30:00");
-    QVERIFY(shell::runMenuCommand(QStringLiteral("Planner summary")));
+    QVERIFY(core::runMenuCommand(QStringLiteral("Planner summary")));
     summary = window<PlannerSummary>("PlannerSummary");
     QCOMPARE(summary->LbLData(0)->text(), QStringLiteral("3"));
     QCOMPARE(summary->LbLData(4)->text(), QStringLiteral("3:00"));
 
     // An empty day shows "0" everywhere.
     showDay(kMonday.addDays(1));
-    QVERIFY(shell::runMenuCommand(QStringLiteral("Planner summary")));
+    QVERIFY(core::runMenuCommand(QStringLiteral("Planner summary")));
     summary = window<PlannerSummary>("PlannerSummary");
     for (int i = 0; i < 5; ++i)
         QCOMPARE(summary->LbLData(i)->text(), QStringLiteral("0"));
@@ -388,7 +388,7 @@ void TestPlannerDialogs::summaryShowsFreshFigures()
 
 void TestPlannerDialogs::cityListShowsTheUsersCities()
 {
-    db::Database& db = shell::database();
+    db::Database& db = core::database();
     auto choose = [&](qint64 user, const char* city) {
         db.exec(QStringLiteral("INSERT INTO \"User cities\" (UserLink, CityLink) "
                                "SELECT :u, CityID FROM Cities WHERE \"City name\" = :c"),

@@ -3,6 +3,13 @@
 // user needs shows inside the main window in each layout.
 #include "LoggedOnPlanner.h"
 
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
+#include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerModule.h"
@@ -17,13 +24,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TasksSchema.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ bool wholeShown(const QWidget* w, const QWidget* clip)
 }
 
 // The task list stands for the second list window.
-class TasksStub : public shell::ChildWindow {
+class TasksStub : public core::ChildWindow {
 public:
     TasksStub() : ChildWindow(QStringLiteral("Tasks"), Kind::List) {}
 };
@@ -97,7 +97,7 @@ private:
     Event addEvent(const QString& text, const QDate& last)
     {
         EventSave save;
-        save.userLink = shell::app().gCurrentUserID;
+        save.userLink = core::app().gCurrentUserID;
         save.text = text;
         save.alarmLeadValue = QStringLiteral("0");
         save.alarmLeadUnit = QStringLiteral("n");
@@ -105,14 +105,14 @@ private:
         save.newLastDate = last;
         save.startTime = QTime(10, 0);
         save.endTime = QTime(11, 0);
-        const EventSaveResult r = PlannerStore(shell::database()).saveEvent(save);
+        const EventSaveResult r = PlannerStore(core::database()).saveEvent(save);
         return {r.plannerID, r.firstElementID};
     }
     // Every text and date of the event's records.
     QStringList recordsOf(qint64 plannerID) const
     {
         QStringList rows;
-        db::Statement q = shell::database().prepare(QStringLiteral(
+        db::Statement q = core::database().prepare(QStringLiteral(
             "SELECT r.\"Planner text\", d.\"Planner date\", d.\"Start time\", d.\"End time\" "
             "FROM \"Planner root\" r JOIN \"Planner dates\" d ON d.PlannerLink = r.PlannerID "
             "WHERE r.PlannerID = :id ORDER BY d.\"Planner date\""));
@@ -138,9 +138,9 @@ private:
     }
     void setLayout(bool stretch, bool window2)
     {
-        shell::app().gStretch = stretch;
-        shell::app().gWindow2 = window2;
-        shell::SubShowChildWindow(calendar(), false, false);
+        core::app().gStretch = stretch;
+        core::app().gWindow2 = window2;
+        core::SubShowChildWindow(calendar(), false, false);
     }
     void waitForSlide(QWidget* w)
     {
@@ -184,14 +184,14 @@ private Q_SLOTS:
         QCOMPARE(opened->loadedElementID(), a.elementID);
         clickLabel(labelOf(QStringLiteral("Beta")));
         QTRY_VERIFY(!opened);
-        QCOMPARE(shell::app().gSelectedElementID, b.elementID);
+        QCOMPARE(core::app().gSelectedElementID, b.elementID);
 
         // The selection moving on while the editor is open does not move
         // what the editor saves.
         calendar()->LbLEvent_DblClick(labelOf(QStringLiteral("Alpha")));
         QVERIFY(editor());
-        shell::app().gSelectedPlannerID = b.plannerID;
-        shell::app().gSelectedElementID = b.elementID;
+        core::app().gSelectedPlannerID = b.plannerID;
+        core::app().gSelectedElementID = b.elementID;
         editor()->textInp(0)->setText(QStringLiteral("Alpha moved"));
         editor()->datePick(1)->setDate(kMonday.addDays(1));
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
@@ -205,11 +205,11 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheWindow()
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("New event")));
         QVERIFY(editor());
         editor()->textInp(0)->setText(QStringLiteral("Typed"));
         editor()->textInp(1)->setText(QStringLiteral("1e15"));
-        shell::app().gDragTaskID = 7;
+        core::app().gDragTaskID = 7;
         m_seam->clear();
         editor()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(m_seam->shown().size(), 2);
@@ -218,9 +218,9 @@ private Q_SLOTS:
         QVERIFY(editor()->isNewEvent());
         QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Typed"));
         QCOMPARE(editor()->textInp(1)->text(), QStringLiteral("1e15"));
-        QCOMPARE(shell::app().gDragTaskID, 7);
-        shell::app().gDragTaskID = 0;
-        shell::SubShowChildWindow(editor(), true, false);
+        QCOMPARE(core::app().gDragTaskID, 7);
+        core::app().gDragTaskID = 0;
+        core::SubShowChildWindow(editor(), true, false);
     }
 
     void statusBarClicksToggleOnceAndKeepTheFrameOnScreen()
@@ -233,11 +233,11 @@ private Q_SLOTS:
         };
 
         QTest::mouseClick(m_main->statusPanel(QStringLiteral("Msg")), Qt::LeftButton);
-        QVERIFY(shell::app().gStretch);
+        QVERIFY(core::app().gStretch);
         QTRY_COMPARE(m_main->frameGeometry().height(), screen.height());
         QVERIFY(onScreen());
         // The second window is reopened below the planner, which stays.
-        QTRY_VERIFY(shell::FormIsLoaded(QStringLiteral("Tasks")));
+        QTRY_VERIFY(core::FormIsLoaded(QStringLiteral("Tasks")));
         QVERIFY(calendar()->isVisible());
 
         QPoint free;
@@ -247,13 +247,13 @@ private Q_SLOTS:
         }
         QLabel* time = m_main->statusPanel(QStringLiteral("Time"));
         QTest::mouseClick(time, Qt::RightButton);
-        QVERIFY(shell::app().gWindow2);
-        QVERIFY(shell::app().gStretch);
+        QVERIFY(core::app().gWindow2);
+        QVERIFY(core::app().gStretch);
         QTRY_COMPARE(m_main->frameGeometry().width(), twips::toPixels(11700, 15));
         QVERIFY(onScreen());
         if (!free.isNull()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, free);
-            QVERIFY(!shell::app().gStretch);
+            QVERIFY(!core::app().gStretch);
             QTRY_COMPARE(m_main->frameGeometry().height(), twips::toPixels(3495, 15));
             QVERIFY(onScreen());
         }
@@ -267,9 +267,9 @@ private Q_SLOTS:
         const QPoint moved = m_main->pos();
         QVERIFY(m_main->toolbar()->button(1)->isEnabled());
         QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton, {}, QPoint(4, 4));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         QVERIFY(logon);
-        QCOMPARE(shell::app().gMain2ndTop, 0);
+        QCOMPARE(core::app().gMain2ndTop, 0);
         logon->selectIndex(0);
         shell::SubStartUser();
         QTRY_VERIFY(calendar() && calendar()->isVisible());
@@ -293,8 +293,8 @@ private Q_SLOTS:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(114));
-        QCOMPARE(shell::app().gSelectionStart, QTime(8, 0));
-        QCOMPARE(shell::app().gSelectionEnd, QTime(9, 30));
+        QCOMPARE(core::app().gSelectionStart, QTime(8, 0));
+        QCOMPARE(core::app().gSelectionEnd, QTime(9, 30));
         QCOMPARE(std::abs(grid->rowSel() - grid->row()) + 1, 19);
     }
 
@@ -321,17 +321,17 @@ private Q_SLOTS:
         QFETCH(QString, undo);
         QFETCH(QString, message);
         setLayout(false, false);
-        shell::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
+        core::database().exec(QStringLiteral("DELETE FROM \"Planner root\""));
         addEvent(QStringLiteral("Gamma"), kMonday);
         int none = 0;
         calendar()->SubLoadPlanner(none);
         calendar()->LbLEvent_Click(labelOf(QStringLiteral("Gamma")));
-        shell::database().exec(fault);
+        core::database().exec(fault);
         m_seam->clear();
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete event")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete event")));
         if (!undo.isEmpty())
-            shell::database().exec(undo);
+            core::database().exec(undo);
         QCOMPARE(m_seam->shown().size(), 2);
         QVERIFY2(m_seam->shown().at(1).prompt.startsWith(message),
                  qPrintable(m_seam->shown().at(1).prompt));
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(days->viewport()->rect().contains(lastWeek));
         QVERIFY(wholeShown(days->viewport(), client));
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("New event")));
         EventProps* e = editor();
         QVERIFY(e);
         waitForSlide(e);
@@ -378,7 +378,7 @@ private Q_SLOTS:
                                              e->datePick(0), e->datePick(1), e->notifyDate(0),
                                              e->notifyDate(4), e->notifyDate(5), e->notifyDate(1)})
             QVERIFY2(wholeShown(input, client), qPrintable(input->objectName()));
-        shell::SubShowChildWindow(e, true, false);
+        core::SubShowChildWindow(e, true, false);
     }
 };
 

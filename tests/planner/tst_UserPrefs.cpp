@@ -2,14 +2,14 @@
 // list and closing write to the database.
 #include "PlannerTestDb.h"
 
+#include "core/MainFrame.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Scrambler.h"
 #include "platform/WindowRegistry.h"
 #include "shell/UserPrefs.h"
-#include "shell/core/MainFrame.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
 using zarno::planner::testing::PlannerTestDb;
 
@@ -87,11 +88,11 @@ void TestUserPrefs::init()
 {
     // The program's connection opens the fixture's file.
     m_db = std::make_unique<PlannerTestDb>();
-    setDatabase(db::Database::open(m_db->db().path(), QStringLiteral("test key")));
-    m_ann = UserStore(database()).add(QStringLiteral("Ann"));
-    m_bob = UserStore(database()).add(QStringLiteral("Bob"));
-    app().clearUser();
-    app().gCurrentUserID = m_ann;
+    core::setDatabase(db::Database::open(m_db->db().path(), QStringLiteral("test key")));
+    m_ann = core::UserStore(core::database()).add(QStringLiteral("Ann"));
+    m_bob = core::UserStore(core::database()).add(QStringLiteral("Bob"));
+    core::app().clearUser();
+    core::app().gCurrentUserID = m_ann;
     m_frame = std::make_unique<TopmostFrame>();
     m_seam = std::make_unique<dialogs::Seam>();
 }
@@ -102,7 +103,7 @@ void TestUserPrefs::cleanup()
         WindowRegistry::unload(m_prefs);
     m_prefs = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setDatabase(nullptr);
+    core::setDatabase(nullptr);
     m_db.reset();
     m_seam.reset();
     m_frame.reset();
@@ -110,14 +111,15 @@ void TestUserPrefs::cleanup()
 
 UserPrefs* TestUserPrefs::open()
 {
-    m_prefs = qobject_cast<UserPrefs*>(loadChild(QStringLiteral("UserPrefs")));
+    m_prefs = qobject_cast<UserPrefs*>(core::loadChild(QStringLiteral("UserPrefs")));
     return m_prefs;
 }
 
 QStringList TestUserPrefs::userRows()
 {
     QStringList rows;
-    db::Statement q = database().prepare(QStringLiteral("SELECT * FROM \"User\" ORDER BY UserID"));
+    db::Statement q =
+        core::database().prepare(QStringLiteral("SELECT * FROM \"User\" ORDER BY UserID"));
     while (q.next()) {
         QStringList fields;
         for (int i = 0; i < q.columnCount(); ++i)
@@ -130,7 +132,7 @@ QStringList TestUserPrefs::userRows()
 QStringList TestUserPrefs::links()
 {
     QStringList rows;
-    db::Statement q = database().prepare(
+    db::Statement q = core::database().prepare(
         QStringLiteral("SELECT u.UserLink, c.\"City name\" FROM \"User cities\" AS u JOIN Cities "
                        "AS c ON c.CityID = u.CityLink ORDER BY u.UserLink, c.CityID"));
     while (q.next())
@@ -146,9 +148,10 @@ int TestUserPrefs::row(const QString& city) const
 
 void TestUserPrefs::openingWritesNothing()
 {
-    database().exec(QStringLiteral("INSERT INTO \"User cities\" SELECT :u, CityID FROM Cities "
-                                   "WHERE \"City name\" IN ('Tokyo', 'London')"),
-                    {{QStringLiteral(":u"), m_ann}});
+    core::database().exec(
+        QStringLiteral("INSERT INTO \"User cities\" SELECT :u, CityID FROM Cities "
+                       "WHERE \"City name\" IN ('Tokyo', 'London')"),
+        {{QStringLiteral(":u"), m_ann}});
     const QStringList users = userRows();
     const QStringList chosen = links();
     QVERIFY(open());
@@ -179,7 +182,7 @@ void TestUserPrefs::closingWritesTheSettings()
     WindowRegistry::unload(m_prefs);
     m_prefs = nullptr;
 
-    const auto ann = UserStore(database()).find(m_ann);
+    const auto ann = core::UserStore(core::database()).find(m_ann);
     QVERIFY(ann);
     QVERIFY(ann->Stretch);
     QVERIFY(ann->ShowCityList);
@@ -187,7 +190,7 @@ void TestUserPrefs::closingWritesTheSettings()
     QVERIFY(!ann->UsePassword);
     QCOMPARE(ann->Stick, std::optional<qint64>(3));
     QCOMPARE(ann->HomeCityTimeOffset, std::optional<double>(5.5));
-    QCOMPARE(database()
+    QCOMPARE(core::database()
                  .scalar(QStringLiteral("SELECT HomeCityIndex FROM \"User\" WHERE UserID = "
                                         ":u"),
                          {{QStringLiteral(":u"), m_ann}})
@@ -195,13 +198,14 @@ void TestUserPrefs::closingWritesTheSettings()
              delhi);
     // Stored scrambled, even with the lock off.
     QVERIFY(!ann->Password.isEmpty());
-    QCOMPARE(ScrambleText(scrambledFromBlob(ann->Password)), std::optional<QString>("secret12"));
+    QCOMPARE(core::ScrambleText(scrambledFromBlob(ann->Password)),
+             std::optional<QString>("secret12"));
     QVERIFY(ann->Password != QByteArray("secret12"));
-    QCOMPARE(app().gHomeCityTimeOffset, 5.5);
-    QVERIFY(app().gShowCityList);
+    QCOMPARE(core::app().gHomeCityTimeOffset, 5.5);
+    QVERIFY(core::app().gShowCityList);
 
     // The next opening shows what was stored; a locked account hides the box.
-    UserStore(database()).setPassword(m_ann, true, ann->Password);
+    core::UserStore(core::database()).setPassword(m_ann, true, ann->Password);
     QVERIFY(open());
     QCOMPARE(m_prefs->ListHomeCity()->currentIndex(), delhi);
     QVERIFY(m_prefs->CkUsePassword()->isChecked());
@@ -214,9 +218,10 @@ void TestUserPrefs::closingWritesTheSettings()
 void TestUserPrefs::cityClicksWriteOnlyTheUsersLink()
 {
     // Bob chose Tokyo before Ann opens her preferences.
-    database().exec(QStringLiteral("INSERT INTO \"User cities\" SELECT :u, CityID FROM Cities "
-                                   "WHERE \"City name\" = 'Tokyo'"),
-                    {{QStringLiteral(":u"), m_bob}});
+    core::database().exec(
+        QStringLiteral("INSERT INTO \"User cities\" SELECT :u, CityID FROM Cities "
+                       "WHERE \"City name\" = 'Tokyo'"),
+        {{QStringLiteral(":u"), m_bob}});
     QVERIFY(open());
     const int tokyo = row(QStringLiteral("Tokyo"));
     QVERIFY(tokyo >= 0);
@@ -233,19 +238,19 @@ void TestUserPrefs::cityClicksWriteOnlyTheUsersLink()
 
 void TestUserPrefs::failedLoadSavesNothing()
 {
-    app().gCurrentUserID = m_bob;
-    database().exec(QStringLiteral("UPDATE \"User\" SET Stretch = 1 WHERE UserID = :u"),
-                    {{QStringLiteral(":u"), m_bob}});
+    core::app().gCurrentUserID = m_bob;
+    core::database().exec(QStringLiteral("UPDATE \"User\" SET Stretch = 1 WHERE UserID = :u"),
+                          {{QStringLiteral(":u"), m_bob}});
     // The row is gone between the logon and the opening.
     const qint64 gone = m_bob + 100;
-    app().gCurrentUserID = gone;
+    core::app().gCurrentUserID = gone;
     const QStringList users = userRows();
     QVERIFY(open());
     QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error could not locate user record!"));
     QVERIFY(!m_prefs->ChkPrefs(1)->isEnabled());
     // A row that appears later is not overwritten by blank controls.
-    database().exec(QStringLiteral("UPDATE \"User\" SET UserID = :g WHERE UserID = :u"),
-                    {{QStringLiteral(":g"), gone}, {QStringLiteral(":u"), m_bob}});
+    core::database().exec(QStringLiteral("UPDATE \"User\" SET UserID = :g WHERE UserID = :u"),
+                          {{QStringLiteral(":g"), gone}, {QStringLiteral(":u"), m_bob}});
     const QStringList moved = userRows();
     WindowRegistry::unload(m_prefs);
     m_prefs = nullptr;

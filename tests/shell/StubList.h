@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/core/ChildWindow.h"
+#include "core/ChildWindow.h"
 
 #include <QStringList>
 
-namespace zarno::shell::testing {
+namespace zarno::core::testing {
 
 // A list window of a subsystem the test leaves out, recording that it was
 // opened.
@@ -16,4 +16,4 @@ public:
     }
 };
 
-} // namespace zarno::shell::testing
+} // namespace zarno::core::testing

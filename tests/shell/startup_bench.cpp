@@ -6,13 +6,13 @@
 //
 //   startup_bench [runs]
 
+#include "core/DatabaseConnection.h"
+#include "core/UserStore.h"
 #include "planner/PlannerModule.h"
 #include "platform/Database.h"
 #include "platform/HotKey.h"
 #include "platform/Settings.h"
 #include "shell/Main.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/UserStore.h"
 #include "tasks/TasksSchema.h"
 
 #include <QApplication>
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         zarno::planner::registerSchema();
         auto db = zarno::db::Database::open(data + QStringLiteral("/ZARNO.mdb"),
                                             zarno::settings::databasePassword());
-        zarno::shell::UserStore(*db).add(QStringLiteral("Ann"));
+        zarno::core::UserStore(*db).add(QStringLiteral("Ann"));
     }
     const std::string dbPath = QFile::encodeName(data + QStringLiteral("/ZARNO.mdb")).toStdString();
 

@@ -1,6 +1,11 @@
 // Users, logon and logout on real widgets: the main window started on a data
 // folder of its own, the logon window driven by its object names, message
 // boxes answered through the seam.
+#include "core/ChildWindow.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
 #include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
@@ -10,11 +15,6 @@
 #include "shell/Main.h"
 #include "shell/PasswordInput.h"
 #include "shell/User.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
 
 #include "StubList.h"
 #include <QApplication>
@@ -30,8 +30,9 @@
 #include <QToolButton>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
-using zarno::shell::testing::StubList;
+using zarno::core::testing::StubList;
 
 namespace {
 
@@ -46,8 +47,8 @@ void answerPrompt(QStringList texts, QStringList* seenWhileWaiting = nullptr)
             return;
         }
         if (seenWhileWaiting) {
-            seenWhileWaiting->append(QString::number(app().gCurrentUserID));
-            seenWhileWaiting->append(app().gUserName);
+            seenWhileWaiting->append(QString::number(core::app().gCurrentUserID));
+            seenWhileWaiting->append(core::app().gUserName);
         }
         for (const QString& text : texts) {
             if (text == QLatin1String("<esc>")) {
@@ -74,19 +75,19 @@ private:
     bool start()
     {
         stop();
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
         m_main = std::make_unique<Main>(std::make_unique<FakeHotKey>(true));
         return m_main->MDIForm_Load();
     }
     void stop()
     {
         m_main.reset();
-        setDatabase(nullptr);
+        core::setDatabase(nullptr);
     }
     User* logon() const
     {
-        return findChildWindow(QStringLiteral("User"))
-                   ? qobject_cast<User*>(findChildWindow(QStringLiteral("User")))
+        return core::findChildWindow(QStringLiteral("User"))
+                   ? qobject_cast<User*>(core::findChildWindow(QStringLiteral("User")))
                    : nullptr;
     }
     bool logonShown() const { return logon() && logon()->isVisible(); }
@@ -126,7 +127,7 @@ private:
         QTest::mouseClick(cButton(0), Qt::LeftButton);
         return logon()->selectedUserID().value_or(0);
     }
-    UserStore store() const { return UserStore(database()); }
+    core::UserStore store() const { return core::UserStore(core::database()); }
 
 private Q_SLOTS:
     void init()
@@ -134,7 +135,7 @@ private Q_SLOTS:
         m_root = std::make_unique<QTemporaryDir>();
         qputenv("ZARNO_HOME", m_root->filePath(QStringLiteral("data")).toLocal8Bit());
         m_seam = std::make_unique<dialogs::Seam>();
-        clearProgramEnding();
+        core::clearProgramEnding();
         m_opened.clear();
         auto& registry = WindowRegistry::instance();
         const QStringList stubs{QStringLiteral("Calendar"), QStringLiteral("Contacts"),
@@ -148,7 +149,7 @@ private Q_SLOTS:
         stop();
         m_seam.reset();
         m_root.reset();
-        clearProgramEnding();
+        core::clearProgramEnding();
     }
 
     void emptyDatabaseOffersOnlyAddAndClose()
@@ -161,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!button(QStringLiteral("Logon"))->isEnabled());
         QVERIFY(!button(QStringLiteral("Edit"))->isEnabled());
         QVERIFY(!button(QStringLiteral("Delete"))->isEnabled());
-        QCOMPARE(app().gCurrentUserID, qint64(0));
+        QCOMPARE(core::app().gCurrentUserID, qint64(0));
     }
 
     void addedUserIsSelectedWhereverItSorts()
@@ -239,8 +240,8 @@ private Q_SLOTS:
         QVERIFY(start());
         const qint64 ann = addUser(QStringLiteral("Ann"));
         QVERIFY(start());
-        QCOMPARE(app().gCurrentUserID, ann);
-        QCOMPARE(app().gUserName, QStringLiteral("Ann"));
+        QCOMPARE(core::app().gCurrentUserID, ann);
+        QCOMPARE(core::app().gUserName, QStringLiteral("Ann"));
         QVERIFY(!logonShown());
         QVERIFY(m_main->statusBarControl()->isEnabled());
         QCOMPARE(m_opened, QStringList{"Calendar"});
@@ -251,7 +252,8 @@ private Q_SLOTS:
     {
         QVERIFY(start());
         const qint64 ann = addUser(QStringLiteral("Ann"));
-        store().setPassword(ann, true, scrambledToBlob(*ScrambleText(QStringLiteral("Tulip"))));
+        store().setPassword(ann, true,
+                            scrambledToBlob(*core::ScrambleText(QStringLiteral("Tulip"))));
 
         QStringList seen;
         answerPrompt({QStringLiteral("rose"), QStringLiteral("tULIP")}, &seen);
@@ -260,8 +262,8 @@ private Q_SLOTS:
         QCOMPARE(m_seam->shown().size(), 1);
         QCOMPARE(m_seam->shown()[0].prompt, QStringLiteral("Wrong password!"));
         QCOMPARE(m_seam->shown()[0].title, QStringLiteral("Password"));
-        QCOMPARE(app().gCurrentUserID, ann);
-        QVERIFY(app().gPasswordAccepted);
+        QCOMPARE(core::app().gCurrentUserID, ann);
+        QVERIFY(core::app().gPasswordAccepted);
         QCOMPARE(m_opened, QStringList{"Calendar"});
     }
 
@@ -269,14 +271,14 @@ private Q_SLOTS:
     {
         QVERIFY(start());
         const qint64 ann = addUser(QStringLiteral("Ann"));
-        store().setPassword(ann, true, scrambledToBlob(*ScrambleText(QStringLiteral("x"))));
+        store().setPassword(ann, true, scrambledToBlob(*core::ScrambleText(QStringLiteral("x"))));
         const auto before = store().find(ann);
 
         answerPrompt({QStringLiteral("<esc>")});
         QVERIFY(!start());
-        QVERIFY(programEnding());
+        QVERIFY(core::programEnding());
         QCOMPARE(m_main->exitCode(), 0);
-        QCOMPARE(app().gCurrentUserID, qint64(0));
+        QCOMPARE(core::app().gCurrentUserID, qint64(0));
         QVERIFY(m_opened.isEmpty());
         const auto after = store().find(ann);
         QCOMPARE(after->LocationTop, before->LocationTop);
@@ -289,10 +291,10 @@ private Q_SLOTS:
         addUser(QStringLiteral("Bob"));
         const qint64 ann = addUser(QStringLiteral("Ann"));
         QTest::mouseClick(button(QStringLiteral("Logon")), Qt::LeftButton);
-        QCOMPARE(app().gCurrentUserID, ann);
+        QCOMPARE(core::app().gCurrentUserID, ann);
 
         m_main->setFrameTopLeftTwips(1500, 900);
-        auto& g = app();
+        auto& g = core::app();
         g.gLastWindow2 = QStringLiteral("Contacts");
         g.gMain2ndTop = 11;
         g.gMain2ndLeft = 22;
@@ -300,8 +302,8 @@ private Q_SLOTS:
         g.gMain2ndHeight = 44;
         QTest::mouseClick(m_main->toolbar()->button(QStringLiteral("Users")), Qt::LeftButton);
         QVERIFY(logonShown());
-        QCOMPARE(app().gCurrentUserID, qint64(0));
-        QCOMPARE(app().gUserName, QString());
+        QCOMPARE(core::app().gCurrentUserID, qint64(0));
+        QCOMPARE(core::app().gUserName, QString());
         QCOMPARE(m_main->toolbar()->stateString().left(4), QStringLiteral("1t2f"));
         QVERIFY(!m_main->statusBarControl()->isEnabled());
 
@@ -320,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(m_main->frameRectTwips().topLeft(), QPoint(1500, 900));
 
         // Stretched, the top is not written; the left is.
-        app().gStretch = true;
+        core::app().gStretch = true;
         m_main->setFrameTopLeftTwips(3000, 0);
         QTest::mouseClick(m_main->toolbar()->button(QStringLiteral("Users")), Qt::LeftButton);
         row = store().find(ann);
@@ -332,9 +334,10 @@ private Q_SLOTS:
     {
         QVERIFY(start());
         const qint64 ann = addUser(QStringLiteral("Ann"));
-        database().exec(QStringLiteral("UPDATE \"User\" SET Window2 = 1, LastWindow2 = 'Contacts'"
-                                       " WHERE UserID = :id"),
-                        {{QStringLiteral(":id"), ann}});
+        core::database().exec(
+            QStringLiteral("UPDATE \"User\" SET Window2 = 1, LastWindow2 = 'Contacts'"
+                           " WHERE UserID = :id"),
+            {{QStringLiteral(":id"), ann}});
         QTest::mouseClick(button(QStringLiteral("Logon")), Qt::LeftButton);
         QCOMPARE(m_opened, (QStringList{"Calendar", "Contacts"}));
         QCOMPARE(m_main->frameRectTwips().width(), 11700);
@@ -344,11 +347,11 @@ private Q_SLOTS:
     {
         QVERIFY(start());
         addUser(QStringLiteral("Ann"));
-        app().gCommandLine = QStringLiteral("M1");
+        core::app().gCommandLine = QStringLiteral("M1");
         QTest::mouseClick(button(QStringLiteral("Logon")), Qt::LeftButton);
         QCOMPARE(m_main->ddeLink()->text(), QStringLiteral("M1"));
         QCOMPARE(m_opened, QStringList{"Tasks"});
-        QCOMPARE(app().gCommandLine, QString());
+        QCOMPARE(core::app().gCommandLine, QString());
     }
 };
 

@@ -1,12 +1,12 @@
 // The main window on real widgets: start-up on a fresh data folder, the
 // toolbar's first state, the timer and the size rule.
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
 
 class TestMain : public QObject {
@@ -45,12 +46,12 @@ private Q_SLOTS:
         m_root = std::make_unique<QTemporaryDir>();
         qputenv("ZARNO_HOME", m_root->filePath(QStringLiteral("data")).toLocal8Bit());
         m_seam = std::make_unique<dialogs::Seam>();
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
     }
     void cleanup()
     {
         m_main.reset();
-        setDatabase(nullptr);
+        core::setDatabase(nullptr);
         m_seam.reset();
         m_root.reset();
     }
@@ -59,7 +60,7 @@ private Q_SLOTS:
     {
         Main& main = loadMain(true);
         QVERIFY(m_seam->shown().isEmpty());
-        QVERIFY(hasDatabase());
+        QVERIFY(core::hasDatabase());
         QVERIFY(main.isVisible());
         QCOMPARE(main.windowTitle(), QStringLiteral("Quorvane NVX"));
         QVERIFY(!main.statusBarControl()->isEnabled());
@@ -74,7 +75,7 @@ private Q_SLOTS:
             QCOMPARE(main.toolbar()->imageIndex(i), i);
         }
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Main")));
-        QVERIFY(app().gPlannerDate == std::nullopt);
+        QVERIFY(core::app().gPlannerDate == std::nullopt);
         QCOMPARE(main.helpFile(), QCoreApplication::applicationDirPath() + "/ZARNO.hlp");
     }
 
@@ -87,7 +88,7 @@ private Q_SLOTS:
                  QStringLiteral("The hotkey [Shift + Enter] can't be used on this computer!"));
         QCOMPARE(box.title, QStringLiteral("Error"));
         QCOMPARE(box.style, int(dialogs::vbOKOnly));
-        QVERIFY(hasDatabase());
+        QVERIFY(core::hasDatabase());
     }
 
     void timerShowsUptimeAndClearsTheMessageEverySixthTick()
@@ -130,7 +131,7 @@ private Q_SLOTS:
         main.resize(800, 700);
         QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
 
-        app().gWindow2 = true;
+        core::app().gWindow2 = true;
         main.MDIForm_Resize();
         QTRY_COMPARE(outerPixels(), pixels(11700, 3495));
     }
@@ -147,7 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, window2);
         Main& main = loadMain(true);
-        app().gWindow2 = window2;
+        core::app().gWindow2 = window2;
         main.MDIForm_Resize();
         QTRY_COMPARE(outerPixels(), pixels(window2 ? 11700 : 6810, 3495));
         Toolbar* toolbar = main.toolbar();
@@ -181,9 +182,9 @@ private Q_SLOTS:
     {
         Main& main = loadMain(true);
         main.StatusBar_MouseDown(Qt::RightButton);
-        QVERIFY(app().gWindow2);
+        QVERIFY(core::app().gWindow2);
         main.StatusBar_MouseDown(Qt::LeftButton);
-        QVERIFY(app().gStretch);
+        QVERIFY(core::app().gStretch);
         main.StatusBar_MouseMove();
         QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(),
                  QStringLiteral("Left click = stretch, Right click = 2nd window"));
@@ -192,7 +193,7 @@ private Q_SLOTS:
         main.wordPanel()->show();
         main.StatusBar_MouseDown(Qt::RightButton);
         QCOMPARE(m_seam->beeps(), 1);
-        QVERIFY(app().gWindow2);
+        QVERIFY(core::app().gWindow2);
         main.StatusBar_MouseMove();
         QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QString());
     }

@@ -1,8 +1,8 @@
 // The main toolbar: its design, and its drop-down rules applied to real
 // toolbars.
+#include "core/SharedRoutines.h"
 #include "platform/Toolbar.h"
 #include "shell/MainToolbar.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
 
 Q_DECLARE_METATYPE(DropDownContext)
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
 
         const int index = toolbar().buttonIndex(button);
-        QVERIFY(SubSetToolbarButtons(toolbar(), before, index, 0));
+        QVERIFY(core::SubSetToolbarButtons(toolbar(), before, index, 0));
         drop(button, context);
         QCOMPARE(toolbar().stateString(index), after);
         // A menu's drop never changes the buttons themselves.
@@ -367,8 +368,8 @@ private Q_SLOTS:
         };
 
         // Start-up's state: every button off, then logon turns 2 to 8 on.
-        QVERIFY(SubSetToolbarButtons(toolbar(), QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0));
-        QVERIFY(SubSetToolbarButtons(toolbar(), QStringLiteral("2t3t4t5t6t7t8t"), 0, 0));
+        QVERIFY(core::SubSetToolbarButtons(toolbar(), QStringLiteral("1f2f3f4f5f6f7f8f"), 0, 0));
+        QVERIFY(core::SubSetToolbarButtons(toolbar(), QStringLiteral("2t3t4t5t6t7t8t"), 0, 0));
         disableUnavailable(toolbar(), buttonAvailable, entryAvailable);
         QCOMPARE(toolbar().stateString(), QStringLiteral("1f2t3t4f5t6t7t8t"));
         QVERIFY(!asked.contains(QString()));
@@ -390,8 +391,8 @@ private Q_SLOTS:
 
     void neverEnables()
     {
-        QVERIFY(SubSetToolbarButtons(toolbar(), QStringLiteral("1f2f"), 0, 0));
-        QVERIFY(SubSetToolbarButtons(toolbar(), QStringLiteral("1f"), UsersButton, 0));
+        QVERIFY(core::SubSetToolbarButtons(toolbar(), QStringLiteral("1f2f"), 0, 0));
+        QVERIFY(core::SubSetToolbarButtons(toolbar(), QStringLiteral("1f"), UsersButton, 0));
         disableUnavailable(
             toolbar(), [](int) { return true; }, [](const QString&) { return true; });
         QCOMPARE(toolbar().stateString(), QStringLiteral("1f2f3t4t5t6t7t8t"));

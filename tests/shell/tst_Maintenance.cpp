@@ -1,6 +1,10 @@
 // The Users menu's About, Compact database and Backup database on real
 // widgets: the questions, the start of the maintenance program and the end,
 // the About window and its reading of the system's settings.
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "platform/DataFolder.h"
 #include "platform/DatabaseLock.h"
 #include "platform/Dialogs.h"
@@ -10,10 +14,6 @@
 #include "platform/WindowRegistry.h"
 #include "shell/About.h"
 #include "shell/Main.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +22,7 @@
 #include <QtEndian>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
 
 Q_DECLARE_METATYPE(zarno::registry::Value)
@@ -58,13 +59,13 @@ private Q_SLOTS:
         qputenv("ZARNO_HOME", m_root->filePath(QStringLiteral("data")).toLocal8Bit());
         m_seam = std::make_unique<dialogs::Seam>();
         m_starts = std::make_unique<ProgramStartSeam>();
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
     }
     void cleanup()
     {
         m_main.reset();
-        setDatabase(nullptr);
-        clearProgramEnding();
+        core::setDatabase(nullptr);
+        core::clearProgramEnding();
         m_starts.reset();
         m_seam.reset();
         m_root.reset();
@@ -96,31 +97,31 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, program);
         loadMain();
-        QVERIFY(FormIsLoaded(QStringLiteral("User")));
+        QVERIFY(core::FormIsLoaded(QStringLiteral("User")));
         const DatabaseLock::Holders none;
         DatabaseLock probe(DatabaseLock::pathIn(DataFolder::path()));
 
         // No: nothing changes.
         m_seam->answer(dialogs::vbNo);
-        QVERIFY(runMenuCommand(key));
+        QVERIFY(core::runMenuCommand(key));
         QCOMPARE(m_seam->shown().size(), 1);
         QCOMPARE(m_seam->shown()[0].prompt, question);
         QCOMPARE(m_seam->shown()[0].style,
                  dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2);
         QCOMPARE(m_seam->shown()[0].title, title);
         QVERIFY(m_starts->calls().isEmpty());
-        QVERIFY(!programEnding());
-        QVERIFY(hasDatabase());
+        QVERIFY(!core::programEnding());
+        QVERIFY(core::hasDatabase());
 
         // Closing the box answers with its default: No.
-        QVERIFY(runMenuCommand(key));
+        QVERIFY(core::runMenuCommand(key));
         QVERIFY(m_starts->calls().isEmpty());
 
         // Yes, and no such program beside the main program: the error box,
         // and the program goes on with its windows and its database.
         m_seam->clear();
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(runMenuCommand(key));
+        QVERIFY(core::runMenuCommand(key));
         QCOMPARE(m_starts->calls().size(), 1);
         QCOMPARE(m_starts->calls()[0].program, QCoreApplication::applicationDirPath() + program);
         QVERIFY(m_starts->calls()[0].arguments.isEmpty());
@@ -129,27 +130,27 @@ private Q_SLOTS:
             QStringLiteral("Could not complete the requested operation!\r 2\r")));
         QCOMPARE(m_seam->shown().last().style, int(dialogs::vbCritical));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Error"));
-        QVERIFY(!programEnding());
-        QVERIFY(hasDatabase());
-        QVERIFY(FormIsLoaded(QStringLiteral("User")));
+        QVERIFY(!core::programEnding());
+        QVERIFY(core::hasDatabase());
+        QVERIFY(core::FormIsLoaded(QStringLiteral("User")));
         QVERIFY(!probe.lockExclusive());
 
         // Started: every window goes, the file is closed and free, the end.
         m_seam->answer(dialogs::vbYes);
         m_starts->forceResult(true);
-        QVERIFY(runMenuCommand(key));
+        QVERIFY(core::runMenuCommand(key));
         QCOMPARE(m_starts->calls().size(), 2);
-        QVERIFY(programEnding());
-        QVERIFY(!hasDatabase());
-        QVERIFY(!FormIsLoaded(QStringLiteral("User")));
+        QVERIFY(core::programEnding());
+        QVERIFY(!core::hasDatabase());
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("User")));
         QVERIFY(probe.lockExclusive());
     }
 
     void aboutShowsTitleAndVersion()
     {
         loadMain();
-        QVERIFY(runMenuCommand(QStringLiteral("About")));
-        auto* about = findChildWindow(QStringLiteral("About"));
+        QVERIFY(core::runMenuCommand(QStringLiteral("About")));
+        auto* about = core::findChildWindow(QStringLiteral("About"));
         QVERIFY(about);
         QVERIFY(about->isVisible());
         QCOMPARE(about->tag(), QStringLiteral("Prop"));
@@ -184,7 +185,7 @@ private Q_SLOTS:
             QVERIFY(m_seam->shown().isEmpty());
         }
         QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-        QVERIFY(!FormIsLoaded(QStringLiteral("About")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("About")));
     }
 
     void usersMenuEntriesHaveTheirCommands()
@@ -193,11 +194,11 @@ private Q_SLOTS:
         Toolbar& toolbar = *main.toolbar();
         main.Toolbar_ButtonDropDown(1);
         for (const char* key : {"About", "Compact", "Backup"})
-            QVERIFY2(hasMenuCommand(QLatin1String(key)), key);
+            QVERIFY2(core::hasMenuCommand(QLatin1String(key)), key);
         // Nobody is logged on: About only.
         QVERIFY(toolbar.menuEntry(1, QStringLiteral("About"))->isEnabled());
         QVERIFY(!toolbar.menuEntry(1, QStringLiteral("Compact"))->isEnabled());
-        app().gCurrentUserID = 1;
+        core::app().gCurrentUserID = 1;
         main.Toolbar_ButtonDropDown(1);
         QVERIFY(toolbar.menuEntry(1, QStringLiteral("Compact"))->isEnabled());
         QVERIFY(toolbar.menuEntry(1, QStringLiteral("Backup"))->isEnabled());

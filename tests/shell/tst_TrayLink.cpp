@@ -1,15 +1,15 @@
 // The main program's side of the link to the tray program, against a tray
 // box served by the test itself.
+#include "core/ChildWindow.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/TrayLink.h"
 #include "platform/DataFolder.h"
 #include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TrayLink.h"
 
 #include "StubList.h"
 
@@ -18,10 +18,11 @@
 #include <QTimer>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
-using zarno::shell::testing::StubList;
+using zarno::core::testing::StubList;
 
-Q_DECLARE_METATYPE(LinkRequest)
+Q_DECLARE_METATYPE(core::LinkRequest)
 
 class TestTrayLink : public QObject {
     Q_OBJECT
@@ -47,11 +48,11 @@ private Q_SLOTS:
         qputenv("ZARNO_HOME", m_home->path().toLocal8Bit());
         m_seam = std::make_unique<dialogs::Seam>();
         m_poked.clear();
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
     }
     void cleanup()
     {
-        trayLinkBox().setLinkMode(DdeClient::None);
+        core::trayLinkBox().setLinkMode(DdeClient::None);
         m_tray.reset();
         m_seam.reset();
     }
@@ -59,8 +60,8 @@ private Q_SLOTS:
     void requests_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<LinkRequest>("expected");
-        using R = LinkRequest;
+        QTest::addColumn<core::LinkRequest>("expected");
+        using R = core::LinkRequest;
         QTest::newRow("events alone") << "M0" << R{R::OpenEvents, {}, 0};
         QTest::newRow("events at a day and row")
             << "M012/08/2026096" << R{R::OpenEvents, QDate(2026, 12, 8), 96};
@@ -83,14 +84,14 @@ private Q_SLOTS:
     void requests()
     {
         QFETCH(QString, text);
-        QFETCH(LinkRequest, expected);
-        QCOMPARE(parseLinkRequest(text), expected);
+        QFETCH(core::LinkRequest, expected);
+        QCOMPARE(core::parseLinkRequest(text), expected);
     }
 
     void userIdOnTheCommandLineHasSixDigits()
     {
-        QCOMPARE(popupArgument(42), QStringLiteral("000042"));
-        QCOMPARE(popupArgument(1234567), QStringLiteral("1234567"));
+        QCOMPARE(core::popupArgument(42), QStringLiteral("000042"));
+        QCOMPARE(core::popupArgument(1234567), QStringLiteral("1234567"));
     }
 
     void closingAsksUnlessTheSettingSaysNot_data()
@@ -111,10 +112,10 @@ private Q_SLOTS:
         QFETCH(int, questions);
         QFETCH(QString, sent);
         startTray();
-        app().gCloseClient = closeClient;
+        core::app().gCloseClient = closeClient;
         if (answer)
             m_seam->answer(answer);
-        SubCheckForInfoPanel();
+        core::SubCheckForInfoPanel();
         QCOMPARE(m_seam->shown().size(), questions);
         if (questions) {
             QCOMPARE(m_seam->shown()[0].prompt, QStringLiteral("Close info panel?"));
@@ -127,8 +128,8 @@ private Q_SLOTS:
 
     void nothingIsAskedWhenNoTrayRuns()
     {
-        SubCheckForInfoPanel();
-        SubTellTrayLoggedOut();
+        core::SubCheckForInfoPanel();
+        core::SubTellTrayLoggedOut();
         QVERIFY(m_seam->shown().isEmpty());
     }
 
@@ -136,7 +137,7 @@ private Q_SLOTS:
     {
         startTray();
         m_seam->answer(dialogs::vbYes);
-        SubTellTrayLoggedOut();
+        core::SubTellTrayLoggedOut();
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Close notice panel?"));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Logout..."));
         QTRY_COMPARE(m_poked, (QStringList{"-999", "0"}));
@@ -150,11 +151,11 @@ private Q_SLOTS:
             return new StubList(QStringLiteral("Tasks"), &opened);
         });
         Main main(std::make_unique<FakeHotKey>(true));
-        app().gCurrentUserID = 42;
-        SubStartPopup();
+        core::app().gCurrentUserID = 42;
+        core::SubStartPopup();
         QVERIFY(m_seam->shown().isEmpty());
         QTRY_COMPARE(m_poked, QStringList{"42"});
-        QCOMPARE(trayLinkBox().linkMode(), DdeClient::Automatic);
+        QCOMPARE(core::trayLinkBox().linkMode(), DdeClient::Automatic);
 
         // A click on the tray's tasks line comes back as a request.
         m_tray->setText(QStringLiteral("M1"));
@@ -170,16 +171,16 @@ private Q_SLOTS:
     // the close could not tell it then, so it is told once it answers.
     void closeDuringTheTraysStartReachesIt()
     {
-        app().gCurrentUserID = 42;
-        app().gCloseClient = true;
-        QTimer::singleShot(0, this, [] { EndProgram(0); });
+        core::app().gCurrentUserID = 42;
+        core::app().gCloseClient = true;
+        QTimer::singleShot(0, this, [] { core::EndProgram(0); });
         QTimer::singleShot(300, this, [this] {
             startTray();
-            m_tray->setText(kDdeReady);
+            m_tray->setText(core::kDdeReady);
         });
-        SubStartPopup();
-        clearProgramEnding();
-        QTRY_COMPARE(m_poked, QStringList{kDdeQuit});
+        core::SubStartPopup();
+        core::clearProgramEnding();
+        QTRY_COMPARE(m_poked, QStringList{core::kDdeQuit});
         QVERIFY(m_seam->shown().isEmpty());
     }
 
@@ -191,7 +192,7 @@ private Q_SLOTS:
         });
         QDate day;
         int row = -1;
-        setEventsRequestHandler([&](const QDate& d, int r) {
+        core::setEventsRequestHandler([&](const QDate& d, int r) {
             day = d;
             row = r;
         });
@@ -207,7 +208,7 @@ private Q_SLOTS:
         day = {};
         main.handleLinkRequest(QStringLiteral("M0"));
         QVERIFY(!day.isValid());
-        setEventsRequestHandler(nullptr);
+        core::setEventsRequestHandler(nullptr);
         WindowRegistry::instance().registerFactory(QStringLiteral("Calendar"), nullptr);
         for (QWidget* w : WindowRegistry::instance().windows()) {
             if (w != &main)

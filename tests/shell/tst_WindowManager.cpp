@@ -1,13 +1,13 @@
 // The window manager: its layout plan as tables of cases, then a few
 // scenarios on real child windows inside a main window (15 twips a pixel).
+#include "core/ChildWindow.h"
+#include "core/ProgramVariables.h"
+#include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/core/ChildWindow.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/WindowManager.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,23 +19,24 @@
 #include <map>
 
 using namespace zarno;
+using namespace zarno::core;
 using namespace zarno::shell;
 
 namespace {
 
-using Kind = ChildWindow::Kind;
-using Op = LayoutStep::Op;
+using Kind = core::ChildWindow::Kind;
+using Op = core::LayoutStep::Op;
 
 constexpr int kPropHeight = 3000;
 
 // "Calendar:L EventProps:P Main": loaded windows in load order; a name
 // without a kind is not a child window.
-QList<LoadedWindow> loaded(const QString& spec)
+QList<core::LoadedWindow> loaded(const QString& spec)
 {
-    QList<LoadedWindow> windows;
+    QList<core::LoadedWindow> windows;
     for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(u':');
-        LoadedWindow w{parts[0], std::nullopt, 0};
+        core::LoadedWindow w{parts[0], std::nullopt, 0};
         if (parts.size() > 1)
             w.kind = parts[1] == QLatin1String("L") ? Kind::List : Kind::Prop;
         if (w.kind == Kind::Prop)
@@ -45,10 +46,10 @@ QList<LoadedWindow> loaded(const QString& spec)
     return windows;
 }
 
-QString describe(const QList<LayoutStep>& steps)
+QString describe(const QList<core::LayoutStep>& steps)
 {
     QStringList out;
-    for (const LayoutStep& s : steps) {
+    for (const core::LayoutStep& s : steps) {
         const QString v = QString::number(s.value);
         switch (s.op) {
         case Op::Unload:
@@ -82,9 +83,9 @@ QString describe(const QList<LayoutStep>& steps)
 
 // A 1024 × 768 screen with a 30-pixel panel at the bottom; the main window
 // away from every edge.
-LayoutInput baseInput()
+core::LayoutInput baseInput()
 {
-    LayoutInput in;
+    core::LayoutInput in;
     in.screenSize = QSize(15360, 11520);
     in.workArea = QRect(0, 0, 15360, 11070);
     in.mainRect = QRect(1500, 600, 6810, 3495);
@@ -92,9 +93,9 @@ LayoutInput baseInput()
     return in;
 }
 
-LayoutInput inputFor(const QString& windows, const QString& form)
+core::LayoutInput inputFor(const QString& windows, const QString& form)
 {
-    LayoutInput in = baseInput();
+    core::LayoutInput in = baseInput();
     in.windows = loaded(windows);
     in.formName = form;
     for (const auto& w : in.windows) {
@@ -142,7 +143,7 @@ private:
 
     QWidget* frameOf(const QString& name) const
     {
-        ChildWindow* w = findChildWindow(name);
+        core::ChildWindow* w = core::findChildWindow(name);
         return w ? w->frameWidget() : nullptr;
     }
     static void flushDeletes()
@@ -166,7 +167,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
         g_loads.clear();
         m_seam = std::make_unique<dialogs::Seam>();
         m_main = std::make_unique<Main>(std::make_unique<FakeHotKey>(false));
@@ -182,7 +183,7 @@ private Q_SLOTS:
         flushDeletes();
         m_main.reset();
         m_seam.reset();
-        app() = ProgramVariables{};
+        core::app() = core::ProgramVariables{};
     }
 
     // ---- The plan ----
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QFETCH(QString, lastWindow2);
         QFETCH(bool, calendarShown);
 
-        LayoutInput in = inputFor(windows, form);
+        core::LayoutInput in = inputFor(windows, form);
         in.stretch = stretch;
         in.window2 = window2;
         in.panelVisible = panel;
@@ -400,16 +401,17 @@ private Q_SLOTS:
         QFETCH(QRect, before);
         QFETCH(QRect, after);
 
-        LayoutInput in = inputFor(QStringLiteral("Main Calendar:L"), QStringLiteral("Calendar"));
+        core::LayoutInput in =
+            inputFor(QStringLiteral("Main Calendar:L"), QStringLiteral("Calendar"));
         in.stretch = stretch;
         in.window2 = window2;
         in.panelVisible = panel;
         in.stick = stick;
         in.mainRect = before;
-        QCOMPARE(planChildWindow(in).mainRect, after);
+        QCOMPARE(core::planChildWindow(in).mainRect, after);
         // A closing call lays the main window out all the same.
         in.closeOnly = true;
-        QCOMPARE(planChildWindow(in).mainRect, after);
+        QCOMPARE(core::planChildWindow(in).mainRect, after);
     }
 
     void leftColumnDialogs()
@@ -418,17 +420,17 @@ private Q_SLOTS:
                                "EventSearch", "PlannerSummary",  "UserPrefs"};
         const QStringList right{"TaskProps", "ContactRecP", "MailProps", "User", "PasswordInput"};
         for (const QString& name : left + right) {
-            LayoutInput in = inputFor("Calendar:L Tasks:L " + name + ":P", name);
+            core::LayoutInput in = inputFor("Calendar:L Tasks:L " + name + ":P", name);
             in.window2 = true;
             const LayoutPlan plan = planChildWindow(in);
-            const LayoutStep expected{Op::Left, name, left.contains(name) ? 10 : 4910};
+            const core::LayoutStep expected{Op::Left, name, left.contains(name) ? 10 : 4910};
             QVERIFY2(plan.steps.contains(expected), qPrintable(name));
         }
     }
 
     void mailSendingDoesNothing()
     {
-        LayoutInput in =
+        core::LayoutInput in =
             inputFor(QStringLiteral("Calendar:L EventProps:P Tasks:L"), QStringLiteral("Tasks"));
         in.mailSending = true;
         const LayoutPlan plan = planChildWindow(in);
@@ -437,43 +439,44 @@ private Q_SLOTS:
         QVERIFY(!plan.lastWindow2);
 
         // Nor does the real call move the main window or show anything.
-        app().gMailSending = true;
+        core::app().gMailSending = true;
         const QRect before = m_main->frameRectTwips();
-        SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         QCOMPARE(m_main->frameRectTwips(), before);
         QVERIFY(!frameOf(QStringLiteral("Tasks"))->isVisible());
-        QVERIFY(app().gLastWindow2.isEmpty());
+        QVERIFY(core::app().gLastWindow2.isEmpty());
     }
 
     // ---- Real windows ----
 
     void listWindowInThePlainLayout()
     {
-        ChildWindow* tasks = loadChild(QStringLiteral("Tasks"));
+        core::ChildWindow* tasks = core::loadChild(QStringLiteral("Tasks"));
         QWidget* frame = tasks->frameWidget();
         const int width = frame->width();
-        SubShowChildWindow(tasks, false, false);
+        core::SubShowChildWindow(tasks, false, false);
         QVERIFY(frame->isVisible());
         QCOMPARE(frame->geometry(), QRect(10 / 15, 10 / 15, width, 2750 / 15));
         QTRY_COMPARE(m_main->frameGeometry().size(), QSize(6810 / 15, 3495 / 15));
-        QCOMPARE(app().gLastWindow2, QStringLiteral("Tasks"));
-        QVERIFY(!app().gCalendarShown);
+        QCOMPARE(core::app().gLastWindow2, QStringLiteral("Tasks"));
+        QVERIFY(!core::app().gCalendarShown);
 
         QPointer<QWidget> tasksFrame = frame;
-        SubShowChildWindow(loadChild(QStringLiteral("Calendar")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Calendar")), false, false);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Tasks")));
         QTRY_VERIFY(tasksFrame.isNull());
         QVERIFY(frameOf(QStringLiteral("Calendar"))->isVisible());
-        QVERIFY(app().gCalendarShown);
-        QCOMPARE(app().gLastWindow2, QStringLiteral("Tasks"));
+        QVERIFY(core::app().gCalendarShown);
+        QCOMPARE(core::app().gLastWindow2, QStringLiteral("Tasks"));
     }
 
     void twoWindowLayoutFormatsThePlanner()
     {
-        app().gWindow2 = true;
-        SubShowChildWindow(loadChild(QStringLiteral("Calendar")), false, false);
-        SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
-        auto* planner = dynamic_cast<PlannerWindow*>(findChildWindow(QStringLiteral("Calendar")));
+        core::app().gWindow2 = true;
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Calendar")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
+        auto* planner =
+            dynamic_cast<PlannerWindow*>(core::findChildWindow(QStringLiteral("Calendar")));
         QVERIFY(planner);
         QCOMPARE(planner->formatCalls, (QList<bool>{true, true}));
         QWidget* calendar = planner->frameWidget();
@@ -484,13 +487,13 @@ private Q_SLOTS:
         QCOMPARE(calendar->height(), 2760 / 15);
         QCOMPARE(tasks->height(), 2760 / 15);
         QTRY_COMPARE(m_main->frameGeometry().size(), QSize(11700 / 15, 3495 / 15));
-        QVERIFY(!app().gCalendarShown);
+        QVERIFY(!core::app().gCalendarShown);
     }
 
     void stretchedLayoutNeverLoadsThePlanner()
     {
-        app().gStretch = true;
-        SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
+        core::app().gStretch = true;
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Calendar")));
         QWidget* tasks = frameOf(QStringLiteral("Tasks"));
         const int workHeight = twips::workArea().height();
@@ -501,9 +504,9 @@ private Q_SLOTS:
 
     void propertyWindowSlidesIn()
     {
-        ChildWindow* props = loadChild(QStringLiteral("EventProps"));
+        core::ChildWindow* props = core::loadChild(QStringLiteral("EventProps"));
         QWidget* frame = props->frameWidget();
-        SubShowChildWindow(props, false, false);
+        core::SubShowChildWindow(props, false, false);
         QVERIFY(frame->isVisible());
         // It begins wholly above the client area and comes down to its place.
         QVERIFY(frame->y() <= -frame->height());
@@ -515,24 +518,24 @@ private Q_SLOTS:
 
     void propertyWindowsReplaceAndReopen()
     {
-        SubShowChildWindow(loadChild(QStringLiteral("TaskProps")), false, true);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("TaskProps")), false, true);
         QPointer<QWidget> taskProps = frameOf(QStringLiteral("TaskProps"));
-        SubShowChildWindow(loadChild(QStringLiteral("EventProps")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("EventProps")), false, false);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("TaskProps")));
         QTRY_VERIFY(taskProps.isNull());
         QCOMPARE(g_loads[QStringLiteral("EventProps")], 1);
 
         // Opened again without fromList it keeps its state...
-        QPointer<ChildWindow> first = findChildWindow(QStringLiteral("EventProps"));
+        QPointer<core::ChildWindow> first = core::findChildWindow(QStringLiteral("EventProps"));
         first->setProperty("typed", 42);
         SubShowChildWindow(first, false, false);
-        QCOMPARE(findChildWindow(QStringLiteral("EventProps")), first.data());
+        QCOMPARE(core::findChildWindow(QStringLiteral("EventProps")), first.data());
         QCOMPARE(first->property("typed").toInt(), 42);
         QCOMPARE(g_loads[QStringLiteral("EventProps")], 1);
 
         // ...with fromList it is a new window that slides in.
         SubShowChildWindow(first, false, true);
-        ChildWindow* second = findChildWindow(QStringLiteral("EventProps"));
+        core::ChildWindow* second = core::findChildWindow(QStringLiteral("EventProps"));
         QVERIFY(second && second != first);
         QCOMPARE(g_loads[QStringLiteral("EventProps")], 2);
         QTRY_VERIFY(first.isNull());
@@ -543,9 +546,9 @@ private Q_SLOTS:
     void handlersDuringTheSlideMayCallTheManager()
     {
         // The same window shown again mid-slide starts one slide afresh.
-        ChildWindow* props = loadChild(QStringLiteral("EventProps"));
+        core::ChildWindow* props = core::loadChild(QStringLiteral("EventProps"));
         QWidget* frame = props->frameWidget();
-        SubShowChildWindow(props, false, false);
+        core::SubShowChildWindow(props, false, false);
         QTimer::singleShot(layout::kSlideMs / 2, props,
                            [props] { SubShowChildWindow(props, false, false); });
         QTest::qWait(layout::kSlideMs / 2 + 20);
@@ -557,7 +560,7 @@ private Q_SLOTS:
         SubShowChildWindow(props, false, false);
         QPointer<QWidget> sliding = frame;
         QTimer::singleShot(layout::kSlideMs / 2, [] {
-            SubShowChildWindow(loadChild(QStringLiteral("Tasks")), false, false);
+            core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         });
         QTRY_VERIFY(sliding.isNull());
         QTest::qWait(layout::kSlideMs);
@@ -577,7 +580,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, savedCalendarShown);
         QFETCH(QString, reopened);
-        auto& g = app();
+        auto& g = core::app();
         g.gStretch = false;
         g.gWindow2 = true;
         g.gSavedStretch = true;
@@ -591,7 +594,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_main->frameGeometry().size(), QSize(11700 / 15, 6500 / 15));
         const QRect inPanelLayout = m_main->frameRectTwips();
 
-        SubEnd2ndWindow();
+        core::SubEnd2ndWindow();
         QCOMPARE(g.gMain2ndLeft, inPanelLayout.left());
         QCOMPARE(g.gMain2ndTop, inPanelLayout.top());
         QCOMPARE(g.gMain2ndHeight, inPanelLayout.height());

@@ -4,12 +4,12 @@
 // plain table with the same texts. Not a test; it prints figures.
 
 #include "BenchTiming.h"
+#include "core/DatabaseConnection.h"
+#include "core/ProgramVariables.h"
 #include "planner/PlannerModule.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/ProgramVariables.h"
 #include "tasks/TaskRules.h"
 #include "tasks/TaskStore.h"
 #include "tasks/Tasks.h"
@@ -116,11 +116,11 @@ int main(int argc, char** argv)
     options.create = true;
     auto database = db::Database::open(dir.filePath(QStringLiteral("ZARNO.mdb")),
                                        QStringLiteral("bench key"), options);
-    db::runMigrations(*database, shell::schemaSteps());
+    db::runMigrations(*database, core::schemaSteps());
     populate(*database, today);
-    shell::setDatabase(std::move(database));
-    db::Database& db = shell::database();
-    shell::app().gCurrentUserID = 1;
+    core::setDatabase(std::move(database));
+    db::Database& db = core::database();
+    core::app().gCurrentUserID = 1;
 
     tasks::Tasks window;
     window.DropList()->setCurrentIndex(tasks::kAllFilter);
@@ -144,6 +144,6 @@ int main(int argc, char** argv)
                     count, window.Grid()->rows());
         report(search.isEmpty() ? "All" : "search", storeMs, bareMs, wholeMs, tableMs);
     }
-    shell::setDatabase(nullptr);
+    core::setDatabase(nullptr);
     return 0;
 }

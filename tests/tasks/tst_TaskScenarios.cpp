@@ -2,6 +2,13 @@
 // window: a new task with its checklist, due states a few days on, a
 // checklist copied between tasks, priorities set in place, a task dropped on
 // the day planner and a task deleted with its events.
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/TaskDrag.h"
+#include "core/UserStore.h"
+#include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
 #include "planner/PlannerModule.h"
@@ -14,13 +21,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/TaskDrag.h"
-#include "shell/core/UserStore.h"
-#include "shell/core/WindowManager.h"
 #include "tasks/TaskProps.h"
 #include "tasks/TaskStore.h"
 #include "tasks/Tasks.h"
@@ -59,13 +59,13 @@ private:
 
     Tasks* list() const
     {
-        return qobject_cast<Tasks*>(shell::findChildWindow(QStringLiteral("Tasks")));
+        return qobject_cast<Tasks*>(core::findChildWindow(QStringLiteral("Tasks")));
     }
     TaskProps* props() const
     {
-        return qobject_cast<TaskProps*>(shell::findChildWindow(QStringLiteral("TaskProps")));
+        return qobject_cast<TaskProps*>(core::findChildWindow(QStringLiteral("TaskProps")));
     }
-    TaskStore store() const { return TaskStore(shell::database(), shell::app().gCurrentUserID); }
+    TaskStore store() const { return TaskStore(core::database(), core::app().gCurrentUserID); }
     qint64 addTask(const QString& text, std::optional<QDate> due = std::nullopt)
     {
         TaskRecord t;
@@ -76,7 +76,7 @@ private:
     }
     Tasks* openList(int filter)
     {
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Tasks")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         list()->setFilter(filter);
         return list();
     }
@@ -129,28 +129,28 @@ private Q_SLOTS:
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
         // The test's own arguments are no request for the program.
-        shell::app().gCommandLine.clear();
-        shell::UserStore(shell::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        core::app().gCommandLine.clear();
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QVERIFY(shell::app().gCurrentUserID > 0);
+        QVERIFY(core::app().gCurrentUserID > 0);
     }
 
     void cleanup()
     {
         m_main.reset();
-        shell::setDatabase(nullptr);
+        core::setDatabase(nullptr);
         // Each test is a new run of the program.
-        shell::app().clearUser();
+        core::app().clearUser();
         m_clock.reset();
         m_seam.reset();
     }
 
     void newTaskWithChecklistIsCompletedWhenAllIsDone()
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add task")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add task")));
         QVERIFY(props());
         QVERIFY(props()->isNewTask());
         QCOMPARE(props()->TaskText()->selectedText(), QStringLiteral("New task"));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         props()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QVERIFY(!props()->isNewTask());
         QCOMPARE(props()->toolbar()->stateString(), QStringLiteral("1t2t3t"));
-        const qint64 id = shell::app().gCurrentTaskID;
+        const qint64 id = core::app().gCurrentTaskID;
         QVERIFY(id > 0);
         // The list switched to "Not completed" and shows the new task.
         QVERIFY(list());
@@ -230,21 +230,21 @@ private Q_SLOTS:
         openList(3);
         list()->SearchText()->setText(QStringLiteral("plu"));
         QVERIFY(WindowRegistry::unload(list()));
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Tasks")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         QCOMPARE(list()->DropList()->currentIndex(), 3);
         QCOMPARE(list()->SearchText()->text(), QStringLiteral("plu"));
 
         // A save while "Overdue" is remembered: the list shows "Not
         // completed" at once, and with an empty search when it next opens.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add task")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add task")));
         props()->Toolbar_ButtonClick(QStringLiteral("Save"));
-        QVERIFY(shell::app().gTaskFilterReset);
+        QVERIFY(core::app().gTaskFilterReset);
         QCOMPARE(list()->DropList()->currentIndex(), 4);
         QVERIFY(WindowRegistry::unload(list()));
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("Tasks")), false, false);
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("Tasks")), false, false);
         QCOMPARE(list()->DropList()->currentIndex(), 4);
         QVERIFY(list()->SearchText()->text().isEmpty());
-        QVERIFY(!shell::app().gTaskFilterReset);
+        QVERIFY(!core::app().gTaskFilterReset);
         QCOMPARE(list()->Grid()->rows(), 2);
     }
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         const qint64 mine = addTask(QStringLiteral("Today's shopping"));
         addTask(QStringLiteral("Pay 10% deposit"));
         const qint64 theirs =
-            TaskStore(shell::database(), shell::app().gCurrentUserID + 100)
+            TaskStore(core::database(), core::app().gCurrentUserID + 100)
                 .insert(TaskRecord{0, QStringLiteral("Today's other shopping"), {}, {}, {}, {}});
         openList(6);
         QCOMPARE(list()->Grid()->rows(), 2);
@@ -275,8 +275,8 @@ private Q_SLOTS:
         QVERIFY2(m_seam->shown().isEmpty(), qPrintable(m_seam->lastPrompt()));
 
         // Another user's task opens as a new one of this user.
-        shell::app().gCurrentTaskID = theirs;
-        shell::SubShowChildWindow(shell::loadChild(QStringLiteral("TaskProps")), false, true);
+        core::app().gCurrentTaskID = theirs;
+        core::SubShowChildWindow(core::loadChild(QStringLiteral("TaskProps")), false, true);
         QVERIFY(props()->isNewTask());
         QCOMPARE(props()->TaskText()->text(), QStringLiteral("New task"));
     }
@@ -288,7 +288,7 @@ private Q_SLOTS:
         openList(6);
         QCOMPARE(list()->Grid()->rows(), 2);
         // A list whose second row cannot be read keeps the first.
-        shell::database().execScript(QStringLiteral(
+        core::database().execScript(QStringLiteral(
             "DROP VIEW TaskQ; CREATE VIEW TaskQ AS SELECT *, NULL AS DueDays, "
             "NULL AS Performance, CASE WHEN TaskID > 1 THEN vb_dateadd('zz', 1, '2000-01-01') "
             "END AS Unreadable FROM Tasks;"));
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error reading ToDo list data!")));
         QCOMPARE(list()->Grid()->rows(), 1);
 
-        shell::database().execScript(QStringLiteral("DROP VIEW TaskQ;"));
+        core::database().execScript(QStringLiteral("DROP VIEW TaskQ;"));
         list()->Button_Click();
         QCOMPARE(m_seam->shown().size(), 2);
         QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error loading ToDo list!")));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         const qint64 id = addTask(QStringLiteral("Paint the fence"));
         openList(6);
         openTask(id);
-        shell::database().execScript(
+        core::database().execScript(
             QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON Tasks "
                            "BEGIN SELECT RAISE(ABORT, 'locked'); END;"
                            "CREATE TRIGGER refuse_delete BEFORE DELETE ON Tasks "
@@ -354,9 +354,9 @@ private Q_SLOTS:
 
         // The held copy is the user's: logging out forgets it.
         props()->Toolbar_ButtonMenuClick(QStringLiteral("Copy"));
-        QVERIFY(!shell::app().gClipList.isEmpty());
-        shell::app().clearUser();
-        QVERIFY(shell::app().gClipList.isEmpty());
+        QVERIFY(!core::app().gClipList.isEmpty());
+        core::app().clearUser();
+        QVERIFY(core::app().gClipList.isEmpty());
     }
 
     void priorityIsSetAndClearedInPlace()
@@ -376,13 +376,13 @@ private Q_SLOTS:
 
         // The menu's command preselects the stored value plus one.
         list()->Grid()->setRow(rowOf(id));
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Priority")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Priority")));
         QVERIFY(priorities->isVisible());
         QCOMPARE(priorities->currentRow(), 8);
         priorities->setCurrentRow(0);
         list()->PriorityList_DblClick();
         QVERIFY(store().find(id)->priority.isEmpty());
-        QVERIFY(shell::database()
+        QVERIFY(core::database()
                     .scalar(QStringLiteral("SELECT \"Task priority\" FROM Tasks WHERE TaskID = :i"),
                             {{QStringLiteral(":i"), id}})
                     .isNull());
@@ -392,7 +392,7 @@ private Q_SLOTS:
     void droppedTaskOpensALinkedEventAndAFileNothing()
     {
         auto* calendar =
-            qobject_cast<planner::Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+            qobject_cast<planner::Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
         QVERIFY(calendar);
         QWidget* panel = calendar->Timepanel();
         auto drop = [&](QMimeData* data) {
@@ -409,17 +409,17 @@ private Q_SLOTS:
         file->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
         file->setText(QStringLiteral("notes"));
         QVERIFY(!drop(file));
-        QVERIFY(!shell::FormIsLoaded(QStringLiteral("EventProps")));
+        QVERIFY(!core::FormIsLoaded(QStringLiteral("EventProps")));
 
         // Keys beyond a single-precision number stay exact.
         const qint64 id = 16777217;
-        QVERIFY(drop(shell::taskMimeData({id, QStringLiteral("Water the plants")})));
-        auto* editor = qobject_cast<planner::EventProps*>(
-            shell::findChildWindow(QStringLiteral("EventProps")));
+        QVERIFY(drop(core::taskMimeData({id, QStringLiteral("Water the plants")})));
+        auto* editor =
+            qobject_cast<planner::EventProps*>(core::findChildWindow(QStringLiteral("EventProps")));
         QVERIFY(editor);
         QVERIFY(editor->isNewEvent());
         QCOMPARE(editor->textInp(0)->text(), QStringLiteral("Water the plants"));
-        QCOMPARE(shell::app().gDragTaskID, id);
+        QCOMPARE(core::app().gDragTaskID, id);
     }
 
     void holdOnADescriptionArmsTheDragOnlyInTheTallLayout()
@@ -430,7 +430,7 @@ private Q_SLOTS:
         pressCell(0, Tasks::ColDescription);
         QVERIFY(!hold->isActive());
 
-        shell::app().gStretch = true;
+        core::app().gStretch = true;
         FlexGrid* grid = list()->Grid();
         const QPoint cell =
             grid->visualRect(grid->model()->index(0, Tasks::ColDescription)).center();
@@ -442,8 +442,8 @@ private Q_SLOTS:
         // Let go before the second is up: no drag.
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(!hold->isActive());
-        const std::optional<shell::DraggedTask> carried =
-            shell::draggedTask(std::unique_ptr<QMimeData>(list()->currentTaskMimeData()).get());
+        const std::optional<core::DraggedTask> carried =
+            core::draggedTask(std::unique_ptr<QMimeData>(list()->currentTaskMimeData()).get());
         QVERIFY(carried);
         QCOMPARE(carried->description, QStringLiteral("Water the plants"));
     }
@@ -452,26 +452,26 @@ private Q_SLOTS:
     {
         addTask(QStringLiteral("First"));
         const qint64 id = addTask(QStringLiteral("Linked"), kToday.addDays(3));
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink) VALUES (:u, :t)"),
-            {{QStringLiteral(":u"), shell::app().gCurrentUserID}, {QStringLiteral(":t"), id}});
-        shell::database().exec(
+            {{QStringLiteral(":u"), core::app().gCurrentUserID}, {QStringLiteral(":t"), id}});
+        core::database().exec(
             QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
                            "\"Start time\", \"End time\", \"Start row\", \"End row\") "
                            "VALUES (:r, :d, '10:00:00', '11:00:00', 120, 132)"),
-            {{QStringLiteral(":r"), shell::database().lastInsertId()},
+            {{QStringLiteral(":r"), core::database().lastInsertId()},
              {QStringLiteral(":d"), kToday.toString(Qt::ISODate)}});
         // The remembered list hides the task: completed ones, with a search.
-        shell::app().gTaskFilterIndex = 5;
-        shell::app().gTaskSearchText = QStringLiteral("zzz");
+        core::app().gTaskFilterIndex = 5;
+        core::app().gTaskSearchText = QStringLiteral("zzz");
         auto* calendar =
-            qobject_cast<planner::Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+            qobject_cast<planner::Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
         int none = 0;
         calendar->SubLoadPlanner(none);
         calendar->LbLEvent_Click(1);
-        QCOMPARE(shell::plannerMenuState().selectedTaskLink, id);
+        QCOMPARE(core::plannerMenuState().selectedTaskLink, id);
 
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Go to task")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Go to task")));
         QVERIFY(list());
         QCOMPARE(list()->DropList()->currentIndex(), 6);
         QVERIFY(list()->SearchText()->text().isEmpty());
@@ -485,20 +485,20 @@ private Q_SLOTS:
         const qint64 keep = addTask(QStringLiteral("Keep me"));
         const qint64 id = addTask(QStringLiteral("Paint the fence"));
         store().addCheckItem(id, QStringLiteral("primer"));
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("INSERT INTO \"Planner root\" (UserLink, TaskLink) VALUES (:u, :t)"),
-            {{QStringLiteral(":u"), shell::app().gCurrentUserID}, {QStringLiteral(":t"), id}});
-        const qint64 root = shell::database().lastInsertId();
-        shell::database().exec(
+            {{QStringLiteral(":u"), core::app().gCurrentUserID}, {QStringLiteral(":t"), id}});
+        const qint64 root = core::database().lastInsertId();
+        core::database().exec(
             QStringLiteral("INSERT INTO \"Planner dates\" (PlannerLink, \"Planner date\", "
                            "\"Start time\", \"End time\", \"Start row\", \"End row\") "
                            "VALUES (:r, :d, '10:00:00', '11:00:00', 120, 132)"),
             {{QStringLiteral(":r"), root}, {QStringLiteral(":d"), kToday.toString(Qt::ISODate)}});
         // The tall layout keeps the planner beside the list.
-        shell::app().gStretch = true;
+        core::app().gStretch = true;
         openList(6);
         QPointer<planner::Calendar> calendar =
-            qobject_cast<planner::Calendar*>(shell::findChildWindow(QStringLiteral("Calendar")));
+            qobject_cast<planner::Calendar*>(core::findChildWindow(QStringLiteral("Calendar")));
         QVERIFY(calendar);
         int none = 0;
         calendar->SubLoadPlanner(none);
@@ -519,12 +519,12 @@ private Q_SLOTS:
             QVERIFY(m_main->toolbar()->isMenuEntryEnabled(4, entry));
 
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete task")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete task")));
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete Paint the fence from task list?"));
         QVERIFY(!store().find(id));
-        QCOMPARE(shell::database().scalar(QStringLiteral("SELECT count(*) FROM Checklist")).toInt(),
+        QCOMPARE(core::database().scalar(QStringLiteral("SELECT count(*) FROM Checklist")).toInt(),
                  0);
-        QCOMPARE(shell::database()
+        QCOMPARE(core::database()
                      .scalar(QStringLiteral("SELECT count(*) FROM \"Planner dates\""))
                      .toInt(),
                  0);
@@ -535,7 +535,7 @@ private Q_SLOTS:
 
         // An empty list offers no entry that needs a row.
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete task")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete task")));
         m_main->Toolbar_ButtonDropDown(4);
         QVERIFY(!m_main->toolbar()->isMenuEntryEnabled(4, 2));
         QVERIFY(m_main->toolbar()->isMenuEntryEnabled(4, 1));

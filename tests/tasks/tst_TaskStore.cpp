@@ -222,7 +222,7 @@ void TestTaskStore::schemaStepKeepsTasksAndTheirEvents()
         db::Database::open(dir.filePath(QStringLiteral("ZARNO.mdb")), QStringLiteral("k"), options);
     PlannerTestDb registersTheSteps;
     std::vector<db::Migration> before;
-    for (const db::Migration& m : shell::schemaSteps())
+    for (const db::Migration& m : core::schemaSteps())
         if (m.version < 5)
             before.push_back(m);
     QVERIFY(db::runMigrations(*database, before) < 5);
@@ -237,7 +237,7 @@ void TestTaskStore::schemaStepKeepsTasksAndTheirEvents()
                                   "VALUES (:r, '2026-03-10', '08:00:00', '09:00:00', 96, 108)"),
                    {{QStringLiteral(":r"), root}});
 
-    QVERIFY(db::runMigrations(*database, shell::schemaSteps()) >= 5);
+    QVERIFY(db::runMigrations(*database, core::schemaSteps()) >= 5);
     TaskStore store(*database, 1);
     const std::optional<TaskRecord> kept = store.find(taskId);
     QVERIFY(kept);

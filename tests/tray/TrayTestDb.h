@@ -37,7 +37,7 @@ inline std::vector<db::Migration> allSchemaSteps()
     QDirIterator files(QStringLiteral(ZARNO_SOURCE_DIR), {QStringLiteral("*.sql")}, QDir::Files,
                        QDirIterator::Subdirectories);
     // A subsystem's steps are "<subsystem>/sql/<nnn>_<name>.sql" (the
-    // shell's under "shell/core"); build folders hold none.
+    // core's under "core/sql"); build folders hold none.
     static const QRegularExpression stepPath(
         QStringLiteral("^[a-z]+(/core)?/sql/(\\d+)_[^/]+\\.sql$"));
     const QDir source(QStringLiteral(ZARNO_SOURCE_DIR));

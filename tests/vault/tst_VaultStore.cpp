@@ -1,10 +1,10 @@
 // The vault's store and rules without windows: stored forms, the row each
 // entry gives the list, and where a launch goes.
+#include "core/DatabaseConnection.h"
+#include "core/SharedRoutines.h"
 #include "platform/Launch.h"
 #include "platform/Scrambler.h"
 #include "platform/Settings.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/SharedRoutines.h"
 #include "vault/PasswordRows.h"
 #include "vault/VaultModule.h"
 #include "vault/VaultStore.h"
@@ -39,7 +39,7 @@ private Q_SLOTS:
         options.create = true;
         m_db = db::Database::open(m_dir.filePath(QStringLiteral("ZARNO.mdb")),
                                   QStringLiteral("test key"), options);
-        db::runMigrations(*m_db, shell::schemaSteps());
+        db::runMigrations(*m_db, core::schemaSteps());
     }
 
     void roundTrip_data()
@@ -88,7 +88,7 @@ private Q_SLOTS:
             QVERIFY(!entry->Password);
         } else {
             // The stored form is exactly the scrambler's output.
-            const QString scrambled = *shell::ScrambleText(password);
+            const QString scrambled = *core::ScrambleText(password);
             QCOMPARE(storedBlob(id).toByteArray(), scrambledToBlob(scrambled));
             QCOMPARE(plainPassword(*entry->Password), password);
         }
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         // The installation's key makes "secret123" scramble to a text with a
         // 0 in it; the BLOB must keep it.
-        const QString scrambled = *shell::ScrambleText(QStringLiteral("secret123"));
+        const QString scrambled = *core::ScrambleText(QStringLiteral("secret123"));
         QVERIFY(scrambled.contains(QChar(0)));
     }
 

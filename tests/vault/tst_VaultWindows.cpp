@@ -1,6 +1,13 @@
 // The vault as a user meets it in the real main window: entries made and
 // changed in the entry window, dragged out of the list, launched, deleted
 // from the window and from the menu, and the shown password copied.
+#include "core/BrowserPanel.h"
+#include "core/DatabaseConnection.h"
+#include "core/MenuCommands.h"
+#include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
+#include "core/UserStore.h"
+#include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -11,13 +18,6 @@
 #include "shell/Main.h"
 #include "shell/StartUser.h"
 #include "shell/User.h"
-#include "shell/core/BrowserPanel.h"
-#include "shell/core/DatabaseConnection.h"
-#include "shell/core/MenuCommands.h"
-#include "shell/core/ProgramVariables.h"
-#include "shell/core/SharedRoutines.h"
-#include "shell/core/UserStore.h"
-#include "shell/core/WindowManager.h"
 #include "vault/PasswordProps.h"
 #include "vault/PasswordRows.h"
 #include "vault/Passwords.h"
@@ -74,23 +74,22 @@ private:
 
     Passwords* list() const
     {
-        return qobject_cast<Passwords*>(shell::findChildWindow(QStringLiteral("Passwords")));
+        return qobject_cast<Passwords*>(core::findChildWindow(QStringLiteral("Passwords")));
     }
     PasswordProps* entry() const
     {
-        return qobject_cast<PasswordProps*>(
-            shell::findChildWindow(QStringLiteral("PasswordProps")));
+        return qobject_cast<PasswordProps*>(core::findChildWindow(QStringLiteral("PasswordProps")));
     }
     int entryCount()
     {
-        return shell::database()
+        return core::database()
             .scalar(QStringLiteral("SELECT count(*) FROM \"Passwords Q\""))
             .toInt();
     }
     qint64 addEntry(qint64 user, const QString& description, const QString& userName,
                     const QString& password, const QString& launchApp)
     {
-        return VaultStore(shell::database())
+        return VaultStore(core::database())
             .insert(user, {description, userName, *storedPassword(password), launchApp});
     }
     void openList()
@@ -109,10 +108,10 @@ private:
     void clickSave() { entry()->Toolbar_ButtonClick(QStringLiteral("Save")); }
     void setBrowserShown(bool shown)
     {
-        shell::BrowserPanelCalls calls;
+        core::BrowserPanelCalls calls;
         calls.shown = [shown] { return shown; };
         calls.navigate = [this](const QString& a) { m_navigated.append(a); };
-        shell::setBrowserPanelCalls(calls);
+        core::setBrowserPanelCalls(calls);
     }
 
 private Q_SLOTS:
@@ -125,14 +124,14 @@ private Q_SLOTS:
         m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
         QVERIFY(m_main->MDIForm_Load());
-        shell::UserStore users(shell::database());
+        core::UserStore users(core::database());
         m_ann = users.add(QStringLiteral("Ann"));
         m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(shell::findChildWindow(QStringLiteral("User")));
+        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
         logon->SubLoadUserList();
         logon->selectIndex(0);
         shell::SubStartUser();
-        QCOMPARE(shell::app().gCurrentUserID, m_ann);
+        QCOMPARE(core::app().gCurrentUserID, m_ann);
         Passwords::setDragExec([this](QMimeData* data) { m_dragged.reset(data); });
         m_previousStarter = launch::setStarter({[this](const QUrl& url) {
                                                     m_opened.append(url);
@@ -146,8 +145,8 @@ private Q_SLOTS:
 
     void init()
     {
-        shell::database().exec(QStringLiteral("DELETE FROM \"Password entries\""));
-        shell::app().gCurrentPasswordID = 0;
+        core::database().exec(QStringLiteral("DELETE FROM \"Password entries\""));
+        core::app().gCurrentPasswordID = 0;
         m_seam->clear();
         m_dragged.reset();
         m_navigated.clear();
@@ -157,15 +156,15 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
 
-    void cleanup() { shell::SubCloseAllWindows(); }
+    void cleanup() { core::SubCloseAllWindows(); }
 
     void cleanupTestCase()
     {
         launch::setStarter(m_previousStarter);
         Passwords::setDragExec({});
-        shell::setBrowserPanelCalls({});
+        core::setBrowserPanelCalls({});
         m_main.reset();
-        shell::setDatabase(nullptr);
+        core::setDatabase(nullptr);
     }
 
     void passwordsButtonAndMenuAreOffered()
@@ -174,7 +173,7 @@ private Q_SLOTS:
         const int button = toolbar->buttonIndex(QStringLiteral("Passwords"));
         QVERIFY(toolbar->isButtonEnabled(button));
         for (const char* key : {"Add password", "View password", "Delete password"})
-            QVERIFY(shell::hasMenuCommand(QString::fromLatin1(key)));
+            QVERIFY(core::hasMenuCommand(QString::fromLatin1(key)));
         // With the list active and empty, only adding is offered.
         openList();
         m_main->Toolbar_ButtonDropDown(button);
@@ -190,7 +189,7 @@ private Q_SLOTS:
     void newEntrySavedTwiceIsOneRow()
     {
         openList();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add password")));
         QVERIFY(entry());
         QTRY_VERIFY(entry()->isVisible());
         QLineEdit* description = entry()->inputTxt(0);
@@ -318,8 +317,8 @@ private Q_SLOTS:
 
         // The entry window's icon always goes to the desktop.
         setBrowserShown(true);
-        shell::app().gCurrentPasswordID = list()->grid()->textMatrix(0, 0).toLongLong();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        core::app().gCurrentPasswordID = list()->grid()->textMatrix(0, 0).toLongLong();
+        QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QTRY_VERIFY(entry()->isVisible());
         QVERIFY(entry()->iconBuffer()->isEnabled());
         QTest::mouseClick(entry()->iconBuffer(), Qt::LeftButton);
@@ -330,7 +329,7 @@ private Q_SLOTS:
 
     void applicationBoxTakesOnlyItsOwnDrops()
     {
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add password")));
         QLineEdit* box = entry()->inputTxt(3);
         box->setText(QStringLiteral("/usr/bin/true"));
 
@@ -373,13 +372,13 @@ private Q_SLOTS:
         openList();
         QCOMPARE(list()->grid()->rows(), 0);
         QVERIFY(!list()->rowMarker()->isVisible());
-        shell::app().gCurrentPasswordID = bobs;
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        core::app().gCurrentPasswordID = bobs;
+        QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QCOMPARE(entry()->toolbar()->stateString(), QStringLiteral("1f2f"));
         QVERIFY(!entry()->inputTxt(0)->isEnabled());
         QVERIFY(entry()->inputTxt(2)->text().isEmpty());
         // Nor deleted through the menu: the list has no row of it.
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete password")));
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding password record!"));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Data read error"));
         QCOMPARE(m_seam->shown().last().style, int(dialogs::vbExclamation));
@@ -391,7 +390,7 @@ private Q_SLOTS:
         addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("pw"), {});
         const qint64 mail = addEntry(m_ann, QStringLiteral("Mail"), {}, QStringLiteral("pw"), {});
         openList();
-        shell::app().gCurrentPasswordID = mail;
+        core::app().gCurrentPasswordID = mail;
         list()->SubLoadList();
         QCOMPARE(list()->grid()->row(), 1);
         FlexGrid* grid = list()->grid();
@@ -412,7 +411,7 @@ private Q_SLOTS:
         entry()->Toolbar_ButtonClick(QStringLiteral("Delete"));
         QCOMPARE(entryCount(), 1);
         QTRY_VERIFY(!entry());
-        QCOMPARE(shell::app().gCurrentPasswordID, 0);
+        QCOMPARE(core::app().gCurrentPasswordID, 0);
         QCOMPARE(list()->grid()->rows(), 1);
         QCOMPARE(list()->grid()->row(), 0);
     }
@@ -421,11 +420,11 @@ private Q_SLOTS:
     {
         addEntry(m_ann, QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("pw"), {});
         openList();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QTRY_VERIFY(entry() && entry()->isVisible());
 
         m_seam->answer(dialogs::vbNo);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete password")));
         // The question names the description, never the user name.
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Delete Bank?"));
         QCOMPARE(m_seam->shown().last().style, 292);
@@ -433,7 +432,7 @@ private Q_SLOTS:
         QCOMPARE(entryCount(), 1);
 
         m_seam->answer(dialogs::vbYes);
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Delete password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete password")));
         QCOMPARE(entryCount(), 0);
         QTRY_VERIFY(!entry());
         QCOMPARE(list()->grid()->rows(), 0);
@@ -442,9 +441,9 @@ private Q_SLOTS:
     void stretchRightClickClosesTheEntryWindow()
     {
         addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("pw"), {});
-        shell::app().gStretch = true;
+        core::app().gStretch = true;
         openList();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("Add password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add password")));
         QTRY_VERIFY(entry() && entry()->isVisible());
         FlexGrid* grid = list()->grid();
         const QPoint description = grid->visualRect(grid->model()->index(0, 1)).center();
@@ -459,7 +458,7 @@ private Q_SLOTS:
         pressCell(Qt::RightButton, 0, 1);
         QTRY_VERIFY(!entry());
         QVERIFY(list());
-        shell::app().gStretch = false;
+        core::app().gStretch = false;
     }
 
     void failuresAreReportedWithoutTheSecret()
@@ -467,11 +466,11 @@ private Q_SLOTS:
         addEntry(m_ann, QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("secret123"),
                  {});
         openList();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QTRY_VERIFY(entry() && entry()->isVisible());
         entry()->inputTxt(2)->setText(QStringLiteral("changed1"));
         // Take the table away from under the view.
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("ALTER TABLE \"Password entries\" RENAME TO \"Moved away\""));
 
         clickSave();
@@ -489,7 +488,7 @@ private Q_SLOTS:
         QCOMPARE(list()->grid()->rows(), 0);
         QVERIFY(!list()->rowMarker()->isVisible());
 
-        shell::database().exec(
+        core::database().exec(
             QStringLiteral("ALTER TABLE \"Moved away\" RENAME TO \"Password entries\""));
         for (const dialogs::Shown& box : m_seam->shown()) {
             QVERIFY(!box.prompt.contains(QStringLiteral("secret123")));
@@ -501,7 +500,7 @@ private Q_SLOTS:
     {
         addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("secret123"), {});
         openList();
-        QVERIFY(shell::runMenuCommand(QStringLiteral("View password")));
+        QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         auto* box = qobject_cast<SecretLineEdit*>(entry()->inputTxt(2));
         QVERIFY(box);
         QClipboard* clipboard = QGuiApplication::clipboard();

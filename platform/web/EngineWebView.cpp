@@ -202,17 +202,27 @@ bool EngineWebView::saveAs(const QString& path, bool complete)
     return true;
 }
 
-void prepareWebEngine()
+void prepareWebEngineSandbox()
 {
     // The engine's sandbox refuses to run as root; anyone else keeps it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void prepareWebEngine()
+{
+    prepareWebEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebView* createEngineWebView(QWidget* parent)
+{
+    return new EngineWebView(parent);
 }
 
 void installEngineWebView()
 {
-    setWebViewFactory([](QWidget* parent) { return new EngineWebView(parent); });
+    setWebViewFactory(&createEngineWebView);
 }
 
 } // namespace zarno

@@ -326,11 +326,6 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize && area && area->isVisible() &&
             !core::browserPanelShown())
             SubFormatRTF();
-        else if (event->type() == QEvent::Close && !programEnding()) {
-            // The changes the user wanted saved were not: the window stays.
-            event->ignore();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -150,7 +150,8 @@ void Main::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     addPanel(bar, QStringLiteral("Msg"), 1);
-    addPanel(bar, QStringLiteral("Secure"), 0);
+    // Shown only while the browser shows a secure page.
+    addPanel(bar, QStringLiteral("Secure"), 0)->hide();
     addPanel(bar, QStringLiteral("Time"), 0);
     addPanel(bar, QStringLiteral("Date"), 0);
     bar->installEventFilter(this);

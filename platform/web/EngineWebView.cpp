@@ -109,11 +109,9 @@ void EngineWebView::pageLoaded(bool ok)
     if (!ok)
         return;
     const QUrl url = m_view->url();
-    const bool secure = secureAddress(url);
-    if (secure != m_secure) {
-        m_secure = secure;
-        Q_EMIT secureLockChanged(secure ? Secure : NotSecure);
-    }
+    // Every page tells its state, whatever the one before it was.
+    m_secure = secureAddress(url);
+    Q_EMIT secureLockChanged(m_secure ? Secure : NotSecure);
     Q_EMIT documentComplete(url.toString());
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/ChildWindow.h"
 #include "core/MailPanel.h"
-#include "mail/ContactMatch.h"
+#include "mail/core/ContactMatch.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"

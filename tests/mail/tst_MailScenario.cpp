@@ -310,6 +310,61 @@ private Q_SLOTS:
         QCOMPARE(m_seam->shown().size(), 1);
     }
 
+    // A server that never ends its listing or a message fails the dialogue
+    // with the box; what came whole stays, nothing of the rest is stored.
+    void endlessRepliesFailTheDialogue_data()
+    {
+        QTest::addColumn<bool>("endlessListing");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("listing") << true << QStringList{};
+        QTest::newRow("second message") << false << QStringList{"u1"};
+    }
+    void endlessRepliesFailTheDialogue()
+    {
+        QFETCH(bool, endlessListing);
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("a@example.org", "one")},
+                           {"u2", message("b@example.org", "two")}};
+        if (endlessListing)
+            server.endlessListing = "uid";
+        else
+            server.endlessRetr = 2;
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_seam->shown().size(), 1, 20000);
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error while accessing mail!"));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Mail read error"));
+        QVERIFY(!mailbox()->downloadSession().isRunning());
+        QVERIFY(mailbox()->logonProgress()->isHidden());
+        QTEST(committedIds(), "stored");
+    }
+
+    // While a message trickles in, the other program can save: what was
+    // stored is committed before the download waits for the server.
+    void otherProgramSavesDuringASlowMessage()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("a@example.org", "one")},
+                           {"u2", message("b@example.org", "two") + QByteArray(3000, 'x')}};
+        server.dripRetr = 2;
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        // "RETR 2" reaches the server after the first message was stored.
+        QTRY_VERIFY(server.commands.contains("RETR 2"));
+
+        // The other program's connection, with its usual wait for the lock.
+        auto other = db::Database::open(core::database().path(), settings::databasePassword());
+        try {
+            core::UserStore(*other).add(QStringLiteral("Bob"));
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(mailbox()->downloadSession().retrievedCount(), 1); // still trickling
+        QCOMPARE(committedIds(), QStringList({"u1"}));
+    }
+
     void contactFilterAndHistory()
     {
         ScriptedPop3Server server;

@@ -229,7 +229,6 @@ private:
     qint64 m_mailUser = 0;                 // whose check runs
     int m_mailWait = 0;                    // ends the waits a later check took over
     std::unique_ptr<db::Transaction> m_mailBatch;
-    QElapsedTimer m_mailBatchStarted;
     bool m_mailWriteError = false;
 };
 

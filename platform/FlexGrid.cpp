@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -277,6 +278,36 @@ void FlexGrid::styleFixedCells(int fromRow, int fromCol)
         for (int c = r >= fromRow ? 0 : fromCol; c < fixedCols; ++c)
             cell(r, c);
     }
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (m_keyMovesColumn) {
+        QTableWidget::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* sideways = horizontalScrollBar();
+    const int left = sideways->value();
+    QTableWidget::scrollTo(index, hint);
+    sideways->setValue(left);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        m_keyMovesColumn = true;
+        break;
+    default:
+        break;
+    }
+    QTableWidget::keyPressEvent(event);
+    m_keyMovesColumn = false;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
+#include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
@@ -207,7 +208,8 @@ private Q_SLOTS:
         record()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(listRows(), (QList<QStringList>{{"Garage", "Never contacted"}}));
-        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\nBack yard "));
+        // The typed line break is stored as CR LF.
+        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\r\nBack yard "));
 
         // The question names the stored name, not the one being typed.
         record()->setBoxText(0, QStringLiteral("Typed"));
@@ -453,6 +455,74 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding contact record!"));
         QCOMPARE(memos().size(), notes);
         core::app().gCurrentContactID = id;
+    }
+
+    void everyHistoryChangeReloadsTheList()
+    {
+        openNewContact(QStringLiteral("Fresh list"), QString());
+        const auto rowOf = [this] {
+            for (int r = 0; r < list()->grid()->rows(); ++r) {
+                if (listRow(r).at(0) == QLatin1String("Fresh list"))
+                    return listRow(r).at(1);
+            }
+            return QString();
+        };
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->Toolbar_ButtonClick(QStringLiteral("Add"));
+        QCOMPARE(rowOf(), QStringLiteral("Today"));
+        h->datePick()->setDate(kNow.date().addDays(3));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(rowOf(), QStringLiteral("3 days from now"));
+        m_seam->answer(vbYes);
+        h->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+    }
+
+    void savedTextKeepsWhatTheUserDidNotTouch()
+    {
+        const QString stored =
+            QStringLiteral("  Phone call placed to:\r\n(020)\u00a07946-0000\nat\t02:05PM\r ");
+        openNewContact(QStringLiteral("Untouched"), QString());
+        const qint64 id = core::app().gCurrentContactID;
+        const auto column = [id](const char* name) {
+            return core::database()
+                .scalar(QStringLiteral("SELECT \"%1\" FROM Contacts WHERE ContactID = :c")
+                            .arg(QLatin1String(name)),
+                        {{QStringLiteral(":c"), id}})
+                .toString();
+        };
+        core::database().exec(QStringLiteral("UPDATE Contacts SET \"Home address\" = :t, "
+                                             "\"Business address\" = :t WHERE ContactID = :c"),
+                              {{QStringLiteral(":t"), stored}, {QStringLiteral(":c"), id}});
+        record()->SubLoadRecord();
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored);
+        QCOMPARE(column("Business address"), stored);
+        // A break typed into an address is stored as CR LF.
+        auto* home = qobject_cast<StoredTextEdit*>(record()->box(4));
+        QVERIFY(home);
+        home->moveCursor(QTextCursor::End);
+        QTest::keyClick(home, Qt::Key_Return);
+        QTest::keyClicks(home, QStringLiteral("Annex"));
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored + QStringLiteral("\r\nAnnex"));
+        QCOMPARE(column("Business address"), stored);
+
+        // A note whose date alone is changed keeps its text.
+        ContactStore(core::database()).addNote(core::app().gCurrentUserID, id, kNow.date(), stored);
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->datePick()->setDate(kNow.date().addDays(-1));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored);
+        h->memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(h->memo(), Qt::Key_Return);
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored + QStringLiteral("\r\n"));
     }
 
     void doubleClickAndViewOpenTheRowsContact()

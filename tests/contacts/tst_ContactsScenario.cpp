@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -523,6 +524,52 @@ private Q_SLOTS:
         QTest::keyClick(h->memo(), Qt::Key_Return);
         h->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(memos().last(), stored + QStringLiteral("\r\n"));
+    }
+
+    void rowMarkerSitsOnTheSelectedRow()
+    {
+        for (int i = 0; i < 40; ++i) {
+            Contact c;
+            c.texts[0] = QStringLiteral("Marker %1").arg(i, 2, 10, QLatin1Char('0'));
+            c.texts[9] = QStringLiteral("Firm %1").arg(i);
+            ContactStore(core::database()).insertContact(core::app().gCurrentUserID, c);
+        }
+        m_main->Toolbar_ButtonClick(shell::ContactsButton);
+        QTRY_VERIFY(list() && list()->isVisible());
+        list()->searchText()->setText(QStringLiteral("Marker"));
+        FlexGrid* grid = list()->grid();
+        // The bar lies on the lowest pixels of the current row.
+        const auto check = [&](const char* step) {
+            const QRect cell = grid->visualRect(grid->model()->index(grid->row(), 1));
+            const QRect row(grid->viewport()->mapTo(list(), cell.topLeft()),
+                            grid->viewport()->mapTo(list(), cell.bottomRight()));
+            const QRect bar = list()->rowMarker()->geometry();
+            QVERIFY2(list()->rowMarker()->isVisible(), step);
+            QVERIFY2(bar.top() >= row.top() && bar.bottom() <= row.bottom() &&
+                         bar.bottom() >= row.bottom() - 2,
+                     qPrintable(QStringLiteral("%1: bar %2-%3, row %4-%5")
+                                    .arg(QLatin1String(step))
+                                    .arg(bar.top())
+                                    .arg(bar.bottom())
+                                    .arg(row.top())
+                                    .arg(row.bottom())));
+        };
+        for (bool company : {false, true}) {
+            core::app().gShowCompany = company;
+            list()->Button_Click();
+            QCOMPARE(grid->rows(), 40);
+            check("loaded");
+            const QRect third = grid->visualRect(grid->model()->index(3, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+            QCOMPARE(grid->row(), 3);
+            check("clicked");
+            grid->verticalScrollBar()->setValue(2);
+            check("scrolled");
+            QTest::keyClick(grid, Qt::Key_Down);
+            check("key down");
+        }
+        core::app().gShowCompany = false;
+        list()->searchText()->clear();
     }
 
     void doubleClickAndViewOpenTheRowsContact()

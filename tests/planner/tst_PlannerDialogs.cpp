@@ -410,6 +410,8 @@ void TestPlannerDialogs::searchAndGoToAResult()
     QCOMPARE(search->Grid()->textMatrix(0, 4), QStringLiteral("Team meeting"));
     // Today's date cell is red; later ones keep the grid's own colour.
     QCOMPARE(search->Grid()->cellBackColor(0, 1), QColor(255, 0, 0));
+    for (int row = 1; row < 4; ++row)
+        QCOMPARE(search->Grid()->cellBackColor(row, 1), search->palette().color(QPalette::Button));
 
     // Dragging down the list takes the selection along.
     FlexGrid* grid = search->Grid();

@@ -17,6 +17,7 @@
 #include "platform/HotKey.h"
 #include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
 #include "shell/StartUser.h"
@@ -528,15 +529,21 @@ private Q_SLOTS:
 
     void rowMarkerSitsOnTheSelectedRow()
     {
+        qint64 last = 0;
         for (int i = 0; i < 40; ++i) {
             Contact c;
             c.texts[0] = QStringLiteral("Marker %1").arg(i, 2, 10, QLatin1Char('0'));
             c.texts[9] = QStringLiteral("Firm %1").arg(i);
-            ContactStore(core::database()).insertContact(core::app().gCurrentUserID, c);
+            last = ContactStore(core::database()).insertContact(core::app().gCurrentUserID, c);
         }
+        // Opened afresh on a contact further down the list.
+        if (list())
+            WindowRegistry::unload(list());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!list());
+        core::app().gCurrentContactID = last;
         m_main->Toolbar_ButtonClick(shell::ContactsButton);
         QTRY_VERIFY(list() && list()->isVisible());
-        list()->searchText()->setText(QStringLiteral("Marker"));
         FlexGrid* grid = list()->grid();
         // The bar lies on the lowest pixels of the current row.
         const auto check = [&](const char* step) {
@@ -554,6 +561,8 @@ private Q_SLOTS:
                                     .arg(row.top())
                                     .arg(row.bottom())));
         };
+        check("opened");
+        list()->searchText()->setText(QStringLiteral("Marker"));
         for (bool company : {false, true}) {
             core::app().gShowCompany = company;
             list()->Button_Click();
@@ -567,6 +576,22 @@ private Q_SLOTS:
             check("scrolled");
             QTest::keyClick(grid, Qt::Key_Down);
             check("key down");
+            // Dragged down the list, the bar goes along.
+            grid->verticalScrollBar()->setValue(0);
+            const auto centre = [grid](int row) {
+                return grid->visualRect(grid->model()->index(row, 1)).center();
+            };
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
+            for (int row = 1; row <= 2; ++row) {
+                QMouseEvent drag(QEvent::MouseMove, centre(row),
+                                 grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid->viewport(), &drag);
+                QCOMPARE(grid->row(), row);
+                check("dragged");
+            }
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
+            check("released");
         }
         core::app().gShowCompany = false;
         list()->searchText()->clear();

@@ -2,6 +2,7 @@
 
 #include "core/ChildWindow.h"
 #include "core/MailPanel.h"
+#include "mail/ContactMatch.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"
@@ -87,9 +88,6 @@ public:
     }
     void setSilenceTimeoutMs(int ms);
 
-    // The contacts the filter knows: lower-case address and id.
-    const std::vector<std::pair<QString, qint64>>& listing() const { return m_listing; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,7 +120,8 @@ private:
     Pop3Session m_winsockDel;
     QList<QSslCertificate> m_extraCa;
 
-    std::vector<std::pair<QString, qint64>> m_listing;
+    // The contacts the filter knows, by lower-case address.
+    ContactMatch m_listing;
     bool m_unreadOnlyView = false;
     bool m_gridLoading = false;
     bool m_mailWriteError = false;

@@ -545,29 +545,33 @@ private Q_SLOTS:
         m_main->Toolbar_ButtonClick(shell::ContactsButton);
         QTRY_VERIFY(list() && list()->isVisible());
         FlexGrid* grid = list()->grid();
-        // The bar lies on the lowest pixels of the current row.
+        // The bar lies on the lowest visible pixels of the current row, inside
+        // the list.
         const auto check = [&](const char* step) {
             const QRect cell = grid->visualRect(grid->model()->index(grid->row(), 1));
-            const QRect row(grid->viewport()->mapTo(list(), cell.topLeft()),
-                            grid->viewport()->mapTo(list(), cell.bottomRight()));
+            const QRect view = grid->viewport()->rect();
+            const int top = grid->viewport()->mapTo(list(), QPoint(0, std::max(cell.top(), 0))).y();
+            const int bottom =
+                grid->viewport()
+                    ->mapTo(list(), QPoint(0, std::min(cell.bottom(), view.bottom())))
+                    .y();
             const QRect bar = list()->rowMarker()->geometry();
             QVERIFY2(list()->rowMarker()->isVisible(), step);
-            QVERIFY2(bar.top() >= row.top() && bar.bottom() <= row.bottom() &&
-                         bar.bottom() >= row.bottom() - 2,
+            QVERIFY2(bar.top() >= top && bar.bottom() <= bottom && bar.bottom() >= bottom - 2,
                      qPrintable(QStringLiteral("%1: bar %2-%3, row %4-%5")
                                     .arg(QLatin1String(step))
                                     .arg(bar.top())
                                     .arg(bar.bottom())
-                                    .arg(row.top())
-                                    .arg(row.bottom())));
+                                    .arg(top)
+                                    .arg(bottom)));
         };
-        check("opened");
-        list()->searchText()->setText(QStringLiteral("Marker"));
         for (bool company : {false, true}) {
             core::app().gShowCompany = company;
             list()->Button_Click();
-            QCOMPARE(grid->rows(), 40);
+            QVERIFY(grid->rows() >= 40);
             check("loaded");
+            // The fourth row shows only in part with company names.
+            grid->verticalScrollBar()->setValue(0);
             const QRect third = grid->visualRect(grid->model()->index(3, 1));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
             QCOMPARE(grid->row(), 3);

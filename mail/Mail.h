@@ -2,12 +2,11 @@
 
 #include "core/ChildWindow.h"
 #include "core/MailPanel.h"
-#include "mail/ContactMatch.h"
+#include "mail/core/ContactMatch.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -128,10 +127,9 @@ private:
     qint64 m_mailCheckSeconds = 0;
     int m_waitGeneration = 0;
 
-    // Stored messages not yet committed: commits are batched, and always
-    // made before the dialogue ends.
+    // Stored messages not yet committed: what one arrival brought is
+    // committed before the session waits for the server again.
     std::unique_ptr<db::Transaction> m_batch;
-    QElapsedTimer m_batchStarted;
     qint64 m_downloadUser = 0;
 
     // The rows the deletion works on, fixed when it was asked for.

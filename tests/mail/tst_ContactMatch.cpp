@@ -1,4 +1,4 @@
-#include "mail/ContactMatch.h"
+#include "mail/core/ContactMatch.h"
 
 #include <QTest>
 

@@ -713,6 +713,12 @@ void Launch::Toolbar_ButtonClick(const QString& key)
     m_groupText[0]->clear();
     GroupText_Change(0);
     m_groupText[0]->setFocus();
+    // The group is written on its save; the panel stays open either way.
+    try {
+        LaunchStore(core::database()).reachGroups();
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error adding new group!"));
+    }
 }
 
 void Launch::Toolbar_ButtonDropDown()
@@ -831,8 +837,18 @@ void Launch::saveNewGroup()
 void Launch::saveGroupName()
 {
     const qint64 key = m_renameKey;
+    LaunchStore store(core::database());
+    bool found = false;
     try {
-        if (LaunchStore(core::database()).renameGroup(currentUser(), key, m_groupText[1]->text())) {
+        found = store.findGroup(currentUser(), key).has_value();
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing group record!"));
+        m_frame[1]->hide();
+        return;
+    }
+    try {
+        if (found && store.renameGroup(currentUser(), key, m_groupText[1]->text())) {
             SubLoadGroupList();
             core::SubSelectGridRow(*m_grid[0], 0, key, 1, 1, true, false);
         } else {
@@ -848,8 +864,18 @@ void Launch::saveGroupName()
 void Launch::saveEntryName()
 {
     const qint64 key = m_renameKey;
+    LaunchStore store(core::database());
+    bool found = false;
     try {
-        if (LaunchStore(core::database()).renameEntry(currentUser(), key, m_groupText[1]->text())) {
+        found = store.findEntry(currentUser(), key).has_value();
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing launch record!"));
+        m_frame[1]->hide();
+        return;
+    }
+    try {
+        if (found && store.renameEntry(currentUser(), key, m_groupText[1]->text())) {
             SubLoadFileList();
             core::SubSelectGridRow(*m_grid[1], 0, key, 2, 2, true, false);
         } else {

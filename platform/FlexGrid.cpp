@@ -316,6 +316,12 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
     m_mouseRow = rowAt(p.y());
     m_mouseCol = columnAt(p.x());
     QTableWidget::mouseMoveEvent(event);
+    // A drag moves the view's current cell after its selection: the grid's
+    // own cell and far corner follow it before anyone reads them.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (current.row() != m_row || current.column() != m_col))
+        takeSelectionFromView();
+    Q_EMIT mouseMoved();
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event)

@@ -72,6 +72,9 @@ public:
 Q_SIGNALS:
     void selChange();
     void scrolled();
+    // A mouse move over the cells, once the grid has followed it (a drag
+    // has moved the selection).
+    void mouseMoved();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -110,11 +110,9 @@ void EngineWebView::pageLoaded(bool ok)
     if (!ok)
         return;
     const QUrl url = m_view->url();
-    const bool secure = secureAddress(url);
-    if (secure != m_secure) {
-        m_secure = secure;
-        Q_EMIT secureLockChanged(secure ? Secure : NotSecure);
-    }
+    // Every page tells its state, whatever the one before it was.
+    m_secure = secureAddress(url);
+    Q_EMIT secureLockChanged(m_secure ? Secure : NotSecure);
     Q_EMIT documentComplete(url.toString());
 }
 
@@ -206,6 +204,7 @@ bool EngineWebView::saveAs(const QString& path, bool complete)
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+bool g_quietInstalled = false;
 
 // The engine says that we turned its sandbox off, which we know: nothing
 // else it says is held back.
@@ -219,22 +218,35 @@ void quietAboutOurSandbox(QtMsgType type, const QMessageLogContext& context, con
 
 } // namespace
 
-void prepareWebEngine()
+void prepareWebEngineSandbox()
 {
     // The engine's sandbox refuses to run as root; anyone else keeps it.
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        g_previousHandler = qInstallMessageHandler(quietAboutOurSandbox);
+        if (!g_quietInstalled) {
+            g_previousHandler = qInstallMessageHandler(quietAboutOurSandbox);
+            g_quietInstalled = true;
+        }
     }
     // The engine's report of its graphics set-up on every start is no news
     // to a user; QT_LOGGING_RULES can still ask for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+void prepareWebEngine()
+{
+    prepareWebEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebView* createEngineWebView(QWidget* parent)
+{
+    return new EngineWebView(parent);
 }
 
 void installEngineWebView()
 {
-    setWebViewFactory([](QWidget* parent) { return new EngineWebView(parent); });
+    setWebViewFactory(&createEngineWebView);
 }
 
 } // namespace zarno

@@ -105,7 +105,7 @@ Mail::~Mail()
 {
     m_winsock.abort();
     m_winsockDel.abort();
-    commitBatch();
+    endDownloadWrites();
 }
 
 void Mail::buildToolbar()

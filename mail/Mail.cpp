@@ -105,7 +105,7 @@ Mail::~Mail()
 {
     m_winsock.abort();
     m_winsockDel.abort();
-    endDownloadWrites();
+    commitBatch();
 }
 
 void Mail::buildToolbar()

@@ -98,8 +98,6 @@ private:
     bool waitForGreeting(Pop3Session& session);
     void showNoConnection();
     void commitBatch();
-    // Commits what is stored and ends the download's checkpoint hold.
-    void endDownloadWrites();
     void storeMessage(const QString& uid, const QByteArray& message);
     void downloadQueued(int count);
     void downloadFinished();
@@ -132,8 +130,6 @@ private:
     // Stored messages not yet committed: what one arrival brought is
     // committed before the session waits for the server again.
     std::unique_ptr<db::Transaction> m_batch;
-    // The download's checkpoint comes after its last message.
-    std::unique_ptr<CheckpointHold> m_checkpointHold;
     qint64 m_downloadUser = 0;
 
     // The rows the deletion works on, fixed when it was asked for.

@@ -47,7 +47,7 @@ void Mail::SubCheckNewMail(bool timed)
         // What arrived whole stays stored; the rest comes with this check.
         m_winsock.abort();
         m_winsockDel.abort();
-        endDownloadWrites();
+        commitBatch();
     }
     core::ProgramVariables& g = core::app();
     SubFormatMailGrid();
@@ -144,12 +144,6 @@ void Mail::commitBatch()
     m_batch.reset();
 }
 
-void Mail::endDownloadWrites()
-{
-    commitBatch();
-    m_checkpointHold.reset();
-}
-
 void Mail::downloadQueued(int count)
 {
     if (count == 0) {
@@ -171,8 +165,6 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
         db::Database& database = core::database();
         // The batch is committed as soon as the session waits for the
         // server again: the other program's writes never wait on the network.
-        if (!m_checkpointHold)
-            m_checkpointHold = std::make_unique<CheckpointHold>(database);
         if (!m_batch)
             m_batch = std::make_unique<db::Transaction>(database);
         MailStore(database).insert(m_downloadUser,
@@ -184,7 +176,7 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
 
 void Mail::downloadFinished()
 {
-    endDownloadWrites();
+    commitBatch();
     if (m_mailWriteError)
         core::SubShowError(0, QStringLiteral("Data write error"),
                            QStringLiteral("Error while writing mail to file!"));
@@ -198,7 +190,7 @@ void Mail::dialogueFailed(Pop3Session::Failure failure)
 {
     if (!m_winsock.replyArrived() && !m_winsockDel.replyArrived())
         return; // the wait for the greeting reports it
-    endDownloadWrites();
+    commitBatch();
     m_logonProgress->hide();
     if (failure == Pop3Session::Failure::Refused)
         dialogs::msgBox(kLogonRefused);
@@ -224,7 +216,7 @@ void Mail::SubDeleteOnServer()
     m_deleteUser = core::app().gCurrentUserID;
     if (m_winsock.isRunning()) {
         m_winsock.abort();
-        endDownloadWrites();
+        commitBatch();
     }
     QStringList uids;
     for (const auto& row : m_deleteRows)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "mail/core/ContactMatch.h"
-#include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "platform/DdeLink.h"
 #include "tray/NoticeRules.h"
@@ -119,8 +118,6 @@ public:
     // The dialogue of the mail check; it runs on after SubCheckNewMail has
     // seen the server's greeting.
     const mail::Pop3Session& mailSession() const { return m_winsock; }
-    // The program's own connection, once a user has been read.
-    db::Database* database() const { return m_db.get(); }
 
     const TrayState& state() const { return m_state; }
     DdeServer& DDELink() { return m_link; }
@@ -232,7 +229,6 @@ private:
     qint64 m_mailUser = 0;                 // whose check runs
     int m_mailWait = 0;                    // ends the waits a later check took over
     std::unique_ptr<db::Transaction> m_mailBatch;
-    std::unique_ptr<mail::CheckpointHold> m_mailCheckpointHold; // until the check ends
     bool m_mailWriteError = false;
 };
 

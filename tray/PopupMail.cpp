@@ -104,10 +104,7 @@ void Popup::storeMail(const QString& uid, const QByteArray& message)
 {
     try {
         // Committed as soon as the session waits for the server again: the
-        // main program's writes never wait on the network. The log is
-        // checkpointed once, when the check ends.
-        if (!m_mailCheckpointHold)
-            m_mailCheckpointHold = std::make_unique<mail::CheckpointHold>(*m_db);
+        // main program's writes never wait on the network.
         if (!m_mailBatch)
             m_mailBatch = std::make_unique<db::Transaction>(*m_db);
         mail::MailStore(*m_db).insert(m_mailUser,
@@ -133,7 +130,6 @@ void Popup::mailFinished()
 {
     m_state.gPopState = 6;
     commitMail();
-    m_mailCheckpointHold.reset();
     if (m_mailWriteError)
         SubShowErrorPanel(0, QStringLiteral("Data write error"),
                           QStringLiteral("Error while writing mail to file!"));
@@ -143,7 +139,6 @@ void Popup::mailFinished()
 void Popup::mailFailed(mail::Pop3Session::Failure failure, const QString& detail)
 {
     commitMail();
-    m_mailCheckpointHold.reset();
     if (!m_winsock.replyArrived())
         return; // the wait for the greeting reports it
     SubShowErrorPanel(0, detail,
@@ -160,7 +155,6 @@ void Popup::abandonMailCheck()
     if (m_winsock.isRunning())
         m_winsock.abort();
     commitMail();
-    m_mailCheckpointHold.reset();
     if (m_mailWriteError)
         SubShowErrorPanel(0, QStringLiteral("Data write error"),
                           QStringLiteral("Error while writing mail to file!"));

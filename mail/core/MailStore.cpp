@@ -114,27 +114,4 @@ int MailStore::remove(qint64 user, const std::vector<qint64>& recIds)
     return removed;
 }
 
-CheckpointHold::CheckpointHold(db::Database& db) : m_db(db)
-{
-    try {
-        const int pages = m_db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
-        m_db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
-        m_pages = pages;
-    } catch (const db::DbError&) {
-        // The download goes on with the checkpoints where they were.
-    }
-}
-
-CheckpointHold::~CheckpointHold()
-{
-    if (m_pages < 0)
-        return;
-    try {
-        m_db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(m_pages));
-        m_db.scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    } catch (const db::DbError&) {
-        // Nothing more to do: the engine checkpoints as it closes the file.
-    }
-}
-
 } // namespace zarno::mail

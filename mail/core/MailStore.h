@@ -65,22 +65,4 @@ private:
     db::Database& m_db;
 };
 
-// Holds the engine's automatic checkpoints off on one connection while a
-// download stores its messages, so that the log is copied into the file once,
-// when the download ends, and not every thousand pages along the way. The
-// end of the hold, however the dialogue ended, puts the setting back and
-// checkpoints once without waiting for other readers or writers. End it only
-// after the last commit.
-class CheckpointHold {
-public:
-    explicit CheckpointHold(db::Database& db);
-    ~CheckpointHold();
-    CheckpointHold(const CheckpointHold&) = delete;
-    CheckpointHold& operator=(const CheckpointHold&) = delete;
-
-private:
-    db::Database& m_db;
-    int m_pages = -1; // the setting to put back; -1 when it was not changed
-};
-
 } // namespace zarno::mail

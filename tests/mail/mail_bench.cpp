@@ -66,7 +66,6 @@ Run download(db::Database& database, const Pop3Account& account)
     const QSet<QString> known = store.knownIds(1);
     Pop3Session session;
     Run run;
-    std::unique_ptr<CheckpointHold> hold;
     std::unique_ptr<db::Transaction> batch;
     auto commit = [&] {
         if (!batch)
@@ -83,8 +82,6 @@ Run download(db::Database& database, const Pop3Account& account)
                          QElapsedTimer h;
                          h.start();
                          const MailSummary s = summarizeMail(readMailHeaders(body));
-                         if (!hold)
-                             hold = std::make_unique<CheckpointHold>(database);
                          if (!batch)
                              batch = std::make_unique<db::Transaction>(database);
                          store.insert(1, {uid, s.subject, s.subject2, s.replyTo, body,
@@ -92,14 +89,12 @@ Run download(db::Database& database, const Pop3Account& account)
                          ++run.stored;
                          run.handler += h.nsecsElapsed() / 1e9;
                      });
-    // As the programs do: committed before the session waits for the server,
-    // checkpointed once at the end.
+    // As the programs do: committed before the session waits for the server.
     QObject::connect(&session, &Pop3Session::waitingForServer, commit);
     session.startDownload(account, [&](const QString& uid) { return known.contains(uid); });
     while (session.isRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     commit();
-    hold.reset(); // the one checkpoint, after the download
     run.seconds = timer.nsecsElapsed() / 1e9;
     return run;
 }

@@ -95,11 +95,6 @@ private:
             ids << query.text(QStringLiteral("MessageID"));
         return ids;
     }
-    static constexpr int kDefaultCheckpointPages = 1000;
-    static int autoCheckpointPages()
-    {
-        return core::database().scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
-    }
     void tearDown()
     {
         endMain();
@@ -276,7 +271,6 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error while accessing mail!"));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Mail read error"));
         QCOMPARE(committedIds(), QStringList({"u1"}));
-        QCOMPARE(autoCheckpointPages(), kDefaultCheckpointPages);
 
         // A server that goes quiet inside a message: the user's next check
         // abandons that dialogue.
@@ -290,7 +284,6 @@ private Q_SLOTS:
         QVERIFY(mailbox()->downloadSession().isRunning());
         QCOMPARE(committedIds(), QStringList({"u1"}));
         QCOMPARE(m_seam->shown().size(), 1);
-        QCOMPARE(autoCheckpointPages(), kDefaultCheckpointPages);
     }
 
     // A server that never ends its listing or a message fails the dialogue
@@ -346,10 +339,6 @@ private Q_SLOTS:
         }
         QCOMPARE(mailbox()->downloadSession().retrievedCount(), 1); // still trickling
         QCOMPARE(committedIds(), QStringList({"u1"}));
-        // The log is checkpointed once, after the download.
-        QCOMPARE(autoCheckpointPages(), 0);
-        mailbox()->Toolbar_ButtonClick(QStringLiteral("Check")); // abandons the slow one
-        QCOMPARE(autoCheckpointPages(), kDefaultCheckpointPages);
     }
 
     // An attachment's name can neither hide a file in the home folder nor

@@ -39,13 +39,6 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
-constexpr int kDefaultCheckpointPages = 1000;
-
-int autoCheckpointPages(db::Database& db)
-{
-    return db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
-}
-
 } // namespace
 
 class TestPopupMail : public QObject {
@@ -242,8 +235,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_popup->mailSession().isRunning(), 20000);
         // Only a message that came whole is stored.
         QCOMPARE(storedSubjects(ann), kind == 4 ? QStringList{"Whole"} : QStringList{});
-        if (db::Database* own = m_popup->database())
-            QCOMPARE(autoCheckpointPages(*own), kDefaultCheckpointPages);
         QTRY_VERIFY(errorShown());
         QCOMPARE(label(QStringLiteral("ErrorVal2")), error);
         QTEST(mailTexts(), "list");
@@ -368,8 +359,6 @@ private Q_SLOTS:
         const qint64 ann = userOn(server.port());
         m_popup->DDELink_Change(QString::number(ann));
         QTRY_VERIFY(server.commands.contains("RETR 2"));
-        // The log is checkpointed once, after the check.
-        QCOMPARE(autoCheckpointPages(*m_popup->database()), 0);
 
         m_popup->SubCheckNewMail(false);
         QCOMPARE(server.connections, 1);
@@ -377,7 +366,6 @@ private Q_SLOTS:
 
         m_popup->CmdRefresh_Click();
         QCOMPARE(storedSubjects(ann), QStringList{"Whole"});
-        QCOMPARE(autoCheckpointPages(*m_popup->database()), kDefaultCheckpointPages);
         QTRY_COMPARE(server.connections, 2);
         QTRY_COMPARE(server.commands.count("RETR 2"), 2);
         QCOMPARE(server.commands.count("RETR 1"), 1);

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace zarno::documents {
 
@@ -28,11 +29,30 @@ FileReadResult readDocumentFile(const QString& path, QTextDocument& document)
     return FileReadResult::Ok;
 }
 
+namespace {
+
+// The text as shown: hidden text has no place in it.
+QString shownText(const QTextDocument& document)
+{
+    QString text = document.toPlainText();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().objectType() == rtf::kHiddenTextObject)
+                text.replace(fragment.position(), fragment.length(),
+                             QString(fragment.length(), QChar(0xFDD0)));
+        }
+    }
+    return text.remove(QChar(0xFDD0));
+}
+
+} // namespace
+
 bool writeDocumentFile(const QString& path, const QTextDocument& document, bool richText,
                        QString* error)
 {
     QSaveFile file(path);
-    const QByteArray bytes = richText ? rtf::write(document) : document.toPlainText().toUtf8();
+    const QByteArray bytes = richText ? rtf::write(document) : shownText(document).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -47,6 +67,8 @@ int embeddedObjectCount(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() == rtf::kHiddenTextObject)
+                continue;
             if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
                 count += it.fragment().length();
         }

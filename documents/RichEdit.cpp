@@ -38,6 +38,7 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    rtf::prepareDocument(*document());
 }
 
 QByteArray RichEdit::richText() const

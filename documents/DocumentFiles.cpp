@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFragment>
 
 namespace zarno::documents {
 
@@ -29,30 +28,11 @@ FileReadResult readDocumentFile(const QString& path, QTextDocument& document)
     return FileReadResult::Ok;
 }
 
-namespace {
-
-// The text as shown: hidden text has no place in it.
-QString shownText(const QTextDocument& document)
-{
-    QString text = document.toPlainText();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().objectType() == rtf::kHiddenTextObject)
-                text.replace(fragment.position(), fragment.length(),
-                             QString(fragment.length(), QChar(0xFDD0)));
-        }
-    }
-    return text.remove(QChar(0xFDD0));
-}
-
-} // namespace
-
 bool writeDocumentFile(const QString& path, const QTextDocument& document, bool richText,
                        QString* error)
 {
     QSaveFile file(path);
-    const QByteArray bytes = richText ? rtf::write(document) : shownText(document).toUtf8();
+    const QByteArray bytes = richText ? rtf::write(document) : rtf::shownText(document).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

@@ -106,6 +106,7 @@ QMimeData* RichEdit::createMimeDataFromSelection() const
     selected.setDefaultFont(document()->defaultFont());
     QTextCursor(&selected).insertFragment(textCursor().selection());
     copyPictures(*document(), selected, selected);
+    data->setText(rtf::shownText(selected));
     data->setData(kRtfMime, rtf::write(selected));
     return data;
 }

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QImage>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextList>
 #include <QTextObjectInterface>
 #include <QTextTable>
@@ -915,7 +917,8 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
         c.caps = on ? QFont::AllUppercase : QFont::MixedCase;
     } else if (word == "scaps") {
         c.caps = on ? QFont::SmallCaps : QFont::MixedCase;
-    } else if (word == "v") {
+    } else if (word == "v" || word == "deleted") {
+        // Text a reviewer deleted is not part of what the document shows.
         flushBytes();
         c.hidden = on;
     } else if (word == "plain") {
@@ -1157,8 +1160,10 @@ std::optional<ListSpec> listOf(const Parser& parser, const Paragraph& para)
         return std::nullopt;
     }
     f.setIndent(level + 1);
-    if (start != 1)
-        f.setProperty(kListStartProperty, start);
+    // The editor numbers every list from 1: one that starts elsewhere keeps
+    // its numbers as text.
+    if (start != 1 && f.style() != QTextListFormat::ListDisc)
+        return std::nullopt;
     return spec;
 }
 
@@ -1301,6 +1306,13 @@ void Builder::paragraph(const Paragraph& para, bool newBlock)
         else
             open = m_cursor.createList(list->format);
     }
+    if (!list && (para.bullet || para.listOverride > 0 || para.numbering.active) &&
+        !para.marker.isEmpty() && !para.runs.empty()) {
+        QString marker = para.marker;
+        if (!marker.endsWith(u'\t'))
+            marker += u'\t';
+        m_cursor.insertText(marker, charFormat(para.runs.front().chars));
+    }
     for (const Run& run : para.runs) {
         const QTextCharFormat format = charFormat(run.chars);
         if (run.chars.hidden) {
@@ -1351,17 +1363,27 @@ void Builder::table(std::size_t from, std::size_t to)
         format.setColumnWidthConstraints(widths);
     }
     QTextTable* table = m_cursor.insertTable(int(rowOf.size()), columns, format);
-    int lastRow = -1, lastColumn = -1;
-    for (std::size_t i = from; i < to; ++i) {
-        const int row = rowOf[paragraphs[i].row];
-        const int column = std::min(paragraphs[i].cell, columns - 1);
-        const bool sameCell = row == lastRow && column == lastColumn;
-        if (!sameCell)
-            m_cursor = table->cellAt(row, column).lastCursorPosition();
-        paragraph(paragraphs[i], sameCell);
-        lastRow = row;
-        lastColumn = column;
+    // The cells are filled from the last to the first: text put into a cell
+    // moves only the cells after it, so where each cell starts is taken once.
+    std::vector<int> cellStarts;
+    cellStarts.reserve(std::size_t(table->rows()) * columns);
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            cellStarts.push_back(table->cellAt(r, c).firstPosition());
+    std::map<int, std::vector<std::size_t>> byCell;
+    for (std::size_t i = from; i < to; ++i)
+        byCell[rowOf[paragraphs[i].row] * columns + std::min(paragraphs[i].cell, columns - 1)]
+            .push_back(i);
+    for (auto cell = byCell.rbegin(); cell != byCell.rend(); ++cell) {
+        m_cursor.setPosition(cellStarts[cell->first]);
+        m_lists.clear();
+        bool first = true;
+        for (std::size_t i : cell->second) {
+            paragraph(paragraphs[i], !first);
+            first = false;
+        }
     }
+    m_lists.clear();
     m_cursor = table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
 }
@@ -1378,6 +1400,8 @@ void Builder::run()
                                m_parser.pictures[i].image);
         m_pictureNames.push_back(name);
     }
+    // One edit: the document is laid out once, not after every insertion.
+    m_cursor.beginEditBlock();
     const auto& paragraphs = m_parser.paragraphs;
     bool blockToFill = true; // the document's first block, or the one after a table
     for (std::size_t i = 0; i < paragraphs.size();) {
@@ -1387,13 +1411,36 @@ void Builder::run()
             ++i;
             continue;
         }
-        std::size_t end = i;
-        while (end < paragraphs.size() && paragraphs[end].inTable)
-            ++end;
-        table(i, end);
+        // Rows of a table may have more cells than others, but a few wide
+        // rows do not make every row that wide: such a table is cut in two.
+        std::size_t start = i;
+        int rows = 0;
+        int columns = 0;
+        int cells = 0;
+        while (i < paragraphs.size() && paragraphs[i].inTable) {
+            const int row = paragraphs[i].row;
+            std::size_t next = i;
+            int rowCells = 0;
+            while (next < paragraphs.size() && paragraphs[next].inTable &&
+                   paragraphs[next].row == row) {
+                rowCells = std::max(rowCells, std::min(paragraphs[next].cell, 63) + 1);
+                ++next;
+            }
+            const qint64 padded = qint64(rows + 1) * std::max(columns, rowCells);
+            if (rows > 0 && padded > 4 * qint64(cells + rowCells) + 256) {
+                table(start, i);
+                start = i;
+                rows = columns = cells = 0;
+            }
+            ++rows;
+            columns = std::max(columns, rowCells);
+            cells += rowCells;
+            i = next;
+        }
+        table(start, i);
         blockToFill = true;
-        i = end;
     }
+    QTextCursor(&m_document).endEditBlock();
 }
 
 } // namespace
@@ -1407,6 +1454,22 @@ void prepareDocument(QTextDocument& document)
     if (layout->handlerForObject(kHiddenTextObject))
         return;
     layout->registerHandler(kHiddenTextObject, new HiddenTextHandler(layout));
+}
+
+QString shownText(const QTextDocument& document)
+{
+    QString text = document.toPlainText();
+    qsizetype removed = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().objectType() == kHiddenTextObject) {
+                text.remove(fragment.position() - removed, fragment.length());
+                removed += fragment.length();
+            }
+        }
+    }
+    return text;
 }
 
 bool isRtf(const QByteArray& data)

@@ -25,8 +25,6 @@ constexpr int kHiddenTextProperty = QTextFormat::UserProperty + 1;
 // Underlines drawn as a single line but written back as read: "uldb",
 // "ulw", "ulth" and the other kinds the editor cannot draw.
 constexpr int kUnderlineWordProperty = QTextFormat::UserProperty + 2;
-// The first number of a numbered list, on its list format.
-constexpr int kListStartProperty = QTextFormat::UserProperty + 3;
 
 // Makes the document lay out and draw hidden text as nothing. Reading does
 // this for the document it fills; an editor whose document takes pasted
@@ -37,6 +35,9 @@ void prepareDocument(QTextDocument& document);
 bool isRtf(const QByteArray& data);
 
 enum class ReadResult { Ok, TooLarge, TooDeep };
+
+// The document's text as it shows: hidden text left out.
+QString shownText(const QTextDocument& document);
 
 // Reads rich text into the document, replacing what it held. Truncated or
 // damaged input is read as far as it goes; only oversized or too deeply

@@ -435,16 +435,14 @@ QByteArray Writer::listTables() const
     for (std::size_t i = 0; i < m_lists.size(); ++i) {
         const QTextListFormat f = m_lists[i]->format();
         const int nfc = numberFormatOf(f.style());
-        const int start = f.hasProperty(kListStartProperty) ? f.intProperty(kListStartProperty) : 1;
         out += "\n{\\list\\listtemplateid" + QByteArray::number(int(i) + 1);
         for (int level = 0; level < 9; ++level) {
             out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
-                   QByteArray::number(nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" +
-                   QByteArray::number(start) + "{\\leveltext";
+                   QByteArray::number(nfc) +
+                   "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext";
             if (nfc == 23) {
                 out += hexByte(1) + "\\u8226 ?;}{\\levelnumbers;}";
             } else {
-                QByteArray shown;
                 const auto escaped = [](const QString& text) {
                     QByteArray e;
                     appendEscaped(e, QString(text).replace(u';', u','));

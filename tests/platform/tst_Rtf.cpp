@@ -112,6 +112,7 @@ private Q_SLOTS:
     void decodesPlainTextAsUtf8OrWindows1252();
     void malformedInputIsReadOrRefusedAtOnce_data();
     void malformedInputIsReadOrRefusedAtOnce();
+    void wideRowsDoNotWidenEveryRow();
     void refusalLeavesTheDocumentAsItWas();
     void fixturesRoundTrip_data();
     void fixturesRoundTrip();
@@ -273,6 +274,21 @@ void TestRtf::malformedInputIsReadOrRefusedAtOnce()
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QCOMPARE(readDump(input, false), expected);
+}
+
+void TestRtf::wideRowsDoNotWidenEveryRow()
+{
+    QByteArray input = "{\\rtf1 \\trowd";
+    for (int i = 0; i < 64; ++i)
+        input += "w\\cell";
+    input += "\\row";
+    for (int i = 0; i < 5000; ++i)
+        input += "\\trowd\\intbl n\\cell\\row";
+    QTextDocument doc;
+    QCOMPARE(rtf::read(input + "\\pard last}", doc), rtf::ReadResult::Ok);
+    QVERIFY2(doc.characterCount() < 20000, qPrintable(QString::number(doc.characterCount())));
+    QCOMPARE(doc.toPlainText().count(u'n'), 5000);
+    QVERIFY(doc.toPlainText().endsWith(QStringLiteral("last")));
 }
 
 void TestRtf::refusalLeavesTheDocumentAsItWas()

@@ -181,13 +181,13 @@ void TestRtf::readsFixtures_data()
            "|caps{Arial 12 caps}| {Arial 12}|small{Arial 12 scaps}| a{Arial 12}"
            "|[hidden secret]{Arial 12}|b{Arial 12}\n"
            "L|[hidden hidden ]{Arial 12}|[hidden bold]{Arial 12 b}|[hidden  too]{Arial 12}"
-           "|raised{Arial 12}";
+           "|raised{Arial 12}|[hidden gone]{Arial 12}";
     QTest::newRow("numbered lists")
         << "numbered_lists.rtf" << false
         << "L#1.|one\nL#a)|sub a\nL#b)|sub b\nL#2.|two\nL#a)|sub again\nL|after\nL#3.|three"
            "\nL#1.|no table for it";
     QTest::newRow("numbered paragraphs")
-        << "numbered_paragraphs.rtf" << false << "L#1.|first\nL#2.|second\nL#A)|letter\nL|after";
+        << "numbered_paragraphs.rtf" << false << "L#1.|first\nL#2.|second\nL#A)|letter\nL|7.\tseven\nL|after";
     QTest::newRow("skipped destinations") << "skipped_destinations.rtf" << false << "L|shown";
     QTest::newRow("line, tab and symbols")
         << "line_tab_and_symbols.rtf" << false

@@ -560,8 +560,14 @@ void Parser::emitToDocument(const QString& chars)
         m_cellPending = false;
         emitToDocument(QStringLiteral("\t"));
     }
+    if (chars.isEmpty())
+        return;
     const CharProps& props = state().chars;
-    if (!m_para.runs.empty() && m_para.runs.back().picture < 0 && m_para.runs.back().chars == props)
+    // Hidden text is one stretch whatever its formats: it is never shown.
+    const bool joins =
+        !m_para.runs.empty() && m_para.runs.back().picture < 0 &&
+        (m_para.runs.back().chars == props || (props.hidden && m_para.runs.back().chars.hidden));
+    if (joins)
         m_para.runs.back().text.append(chars);
     else
         m_para.runs.push_back(Run{chars, props, -1});
@@ -624,7 +630,8 @@ void Parser::pictureData(char c)
 void Parser::finishPicture()
 {
     PictureInProgress done = std::exchange(m_picture, {});
-    if (done.kind == PictureInProgress::Other || m_stack.back().dest != Dest::Text)
+    if (done.kind == PictureInProgress::Other || m_stack.back().dest != Dest::Text ||
+        state().chars.hidden)
         return;
     QImage image = QImage::fromData(done.data, done.kind == PictureInProgress::Png ? "PNG" : "JPEG");
     if (image.isNull())

@@ -180,7 +180,7 @@ void TestRtf::readsFixtures_data()
            "|word{Arial 12 u u:ulw}| {Arial 12}|dotted{Arial 12 u:3}| {Arial 12}"
            "|caps{Arial 12 caps}| {Arial 12}|small{Arial 12 scaps}| a{Arial 12}"
            "|[hidden secret]{Arial 12}|b{Arial 12}\n"
-           "L|[hidden hidden ]{Arial 12}|[hidden bold]{Arial 12 b}|[hidden  too]{Arial 12}"
+           "L|[hidden hidden bold too]{Arial 12}"
            "|raised{Arial 12}|[hidden gone]{Arial 12}";
     QTest::newRow("numbered lists")
         << "numbered_lists.rtf" << false

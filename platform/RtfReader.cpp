@@ -1292,10 +1292,18 @@ QTextCharFormat Builder::charFormat(const CharProps& chars) const
 void Builder::paragraph(const Paragraph& para, bool newBlock)
 {
     const std::optional<ListSpec> list = listOf(m_parser, para);
-    if (newBlock)
-        m_cursor.insertBlock(blockFormatOf(para, bool(list)), QTextCharFormat());
-    else
+    // The paragraph's own character format sizes its marker and, when it
+    // is empty, its line.
+    const auto firstShown = std::find_if(para.runs.begin(), para.runs.end(),
+                                         [](const Run& run) { return !run.chars.hidden; });
+    const QTextCharFormat blockChars =
+        firstShown == para.runs.end() ? QTextCharFormat() : charFormat(firstShown->chars);
+    if (newBlock) {
+        m_cursor.insertBlock(blockFormatOf(para, bool(list)), blockChars);
+    } else {
         m_cursor.setBlockFormat(blockFormatOf(para, bool(list)));
+        m_cursor.setBlockCharFormat(blockChars);
+    }
     if (!list) {
         // Numbering by paragraph starts again after a paragraph outside it.
         std::erase_if(m_lists, [](const auto& entry) { return entry.first.startsWith(u'p'); });

@@ -418,6 +418,11 @@ void Writer::table(const QTextTable* table)
                     else
                         block(it.currentBlock(), true);
                 }
+                // An empty paragraph just before \cell is read as none: a
+                // cell that ends in one says so with a paragraph mark.
+                const QTextBlock last = cell.lastCursorPosition().block();
+                if (last.length() == 1 && last != cell.firstCursorPosition().block())
+                    m_body += "\\par ";
             } else {
                 m_body += "\\pard\\intbl ";
             }

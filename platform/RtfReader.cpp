@@ -1107,7 +1107,7 @@ QTextListFormat::Style styleOfNumberFormat(int format)
     }
 }
 
-struct ListSpec {
+struct ListShape {
     QString key;
     QTextListFormat format;
 };
@@ -1121,15 +1121,15 @@ QTextListFormat::Style styleOfMarker(const QString& marker)
                                                   : QTextListFormat::ListDisc;
 }
 
-std::optional<ListSpec> listOf(const Parser& parser, const Paragraph& para)
+std::optional<ListShape> listOf(const Parser& parser, const Paragraph& para)
 {
-    ListSpec spec;
-    QTextListFormat& f = spec.format;
+    ListShape shape;
+    QTextListFormat& f = shape.format;
     int level = 0;
     int start = 1;
     if (para.listOverride > 0) {
         level = para.listLevel;
-        spec.key = QStringLiteral("ls%1:%2").arg(para.listOverride).arg(level);
+        shape.key = QStringLiteral("ls%1:%2").arg(para.listOverride).arg(level);
         const auto id = parser.listOfOverride.find(para.listOverride);
         const auto def =
             id == parser.listOfOverride.end()
@@ -1151,7 +1151,7 @@ std::optional<ListSpec> listOf(const Parser& parser, const Paragraph& para)
         }
     } else if (para.numbering.active) {
         level = para.numbering.level;
-        spec.key = QStringLiteral("pn:%1").arg(level);
+        shape.key = QStringLiteral("pn:%1").arg(level);
         if (para.numbering.bullet) {
             f.setStyle(QTextListFormat::ListDisc);
         } else {
@@ -1161,7 +1161,7 @@ std::optional<ListSpec> listOf(const Parser& parser, const Paragraph& para)
             start = para.numbering.start;
         }
     } else if (para.bullet) {
-        spec.key = QStringLiteral("pn:0");
+        shape.key = QStringLiteral("pn:0");
         f.setStyle(styleOfMarker(para.marker));
     } else {
         return std::nullopt;
@@ -1171,7 +1171,7 @@ std::optional<ListSpec> listOf(const Parser& parser, const Paragraph& para)
     // its numbers as text.
     if (start != 1 && f.style() != QTextListFormat::ListDisc)
         return std::nullopt;
-    return spec;
+    return shape;
 }
 
 QTextBlockFormat blockFormatOf(const Paragraph& para, bool inList)
@@ -1291,7 +1291,7 @@ QTextCharFormat Builder::charFormat(const CharProps& chars) const
 
 void Builder::paragraph(const Paragraph& para, bool newBlock)
 {
-    const std::optional<ListSpec> list = listOf(m_parser, para);
+    const std::optional<ListShape> list = listOf(m_parser, para);
     // The paragraph's own character format sizes its marker and, when it
     // is empty, its line.
     const auto firstShown = std::find_if(para.runs.begin(), para.runs.end(),

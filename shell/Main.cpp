@@ -617,6 +617,9 @@ void Main::CheckEvents()
     calls.startPopup = [](qint64 user) {
         core::startPopupProgram(user);
     };
+    calls.waitForTray = [] {
+        core::waitForTrayLink();
+    };
     calls.processEvents = [] {
         QCoreApplication::processEvents();
     };

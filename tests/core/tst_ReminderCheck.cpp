@@ -56,7 +56,8 @@ void tst_ReminderCheck::check_data()
         << bothQueries + QStringList{"poke 7", "events?", "link"};
     QTest::newRow("anniversary due, tray not running")
         << true << qint64(7) << Rows::None << Rows::Some << false
-        << bothQueries + QStringList{"poke 7", "events?", "start 7", "events?", "poke 7", "link"};
+        << bothQueries +
+               QStringList{"poke 7", "events?", "start 7", "events?", "wait", "poke 7", "link"};
     QTest::newRow("a failing event query hides no anniversary")
         << true << qint64(7) << Rows::Fails << Rows::Some << true
         << bothQueries + QStringList{"poke 7", "events?", "link"};
@@ -86,6 +87,9 @@ void tst_ReminderCheck::check()
     };
     calls.startPopup = [&](qint64 id) {
         log << QStringLiteral("start ") + QString::number(id);
+    };
+    calls.waitForTray = [&] {
+        log << QStringLiteral("wait");
     };
     calls.processEvents = [&] {
         log << QStringLiteral("events?");

@@ -3,6 +3,7 @@
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
+#include "core/SecondWindow.h"
 #include "core/SharedRoutines.h"
 #include "core/TrayLink.h"
 #include "core/WindowManager.h"
@@ -55,7 +56,7 @@ void launch(const Launch& job)
     const QString question = job.firstLine + QStringLiteral("\r\n\r\n") + job.secondLine;
     const int answer = dialogs::msgBox(
         question, dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2, job.title);
-    if (answer != dialogs::vbYes)
+    if (answer != dialogs::vbYes || !core::userMayLeave())
         return;
     if (!releaseTray()) {
         dialogs::msgBox(QStringLiteral("The NVX notice panel could not be closed!\r\n\r\n"

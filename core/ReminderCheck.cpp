@@ -48,9 +48,8 @@ void runReminderCheck(bool atMinute, qint64 user, const ReminderCheckCalls& call
         // listens, so that the notice shows in this minute and not the next.
         calls.startPopup(user);
         calls.processEvents();
-        if (calls.waitForTray)
-            calls.waitForTray();
-        calls.poke(text);
+        if (!calls.waitForTray || calls.waitForTray())
+            calls.poke(text);
     }
     calls.linkForReceiving();
 }

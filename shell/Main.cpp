@@ -627,7 +627,8 @@ void Main::CheckEvents()
         core::startPopupProgram(user);
     };
     calls.waitForTray = [] {
-        core::waitForTrayLink();
+        // A close that came during the wait has told the tray already.
+        return core::waitForTrayLink() && !core::programEnding();
     };
     calls.processEvents = [] {
         QCoreApplication::processEvents();

@@ -69,7 +69,9 @@ double trayCheck()
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double engineAndStore()
+// With commitEachWait, the store commits before every wait for the server,
+// as the programs must so that the other program can write meanwhile.
+double engineAndStore(bool commitEachWait)
 {
     ScriptedPop3Server server;
     fill(server);
@@ -83,6 +85,13 @@ double engineAndStore()
                          mail::MailStore(db.db()).insert(
                              1, mail::newMailOf(uid, message, Clock::instance().now()));
                      });
+    if (commitEachWait) {
+        QObject::connect(&session, &mail::Pop3Session::waitingForServer, [&] {
+            if (tx)
+                tx->commit();
+            tx.reset();
+        });
+    }
     bool done = false;
     QObject::connect(&session, &mail::Pop3Session::finished, [&] { done = true; });
     QObject::connect(&session, &mail::Pop3Session::failed, [&] { done = true; });
@@ -109,17 +118,22 @@ int main(int argc, char** argv)
     // Alternating runs; the median of each.
     std::vector<double> trays;
     std::vector<double> alones;
+    std::vector<double> waits;
     for (int i = 0; i < 5; ++i) {
         trays.push_back(trayCheck());
-        alones.push_back(engineAndStore());
+        alones.push_back(engineAndStore(false));
+        waits.push_back(engineAndStore(true));
     }
-    std::sort(trays.begin(), trays.end());
-    std::sort(alones.begin(), alones.end());
-    const double tray = trays[trays.size() / 2];
-    const double alone = alones[alones.size() / 2];
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double tray = median(trays);
+    const double alone = median(alones);
+    const double wait = median(waits);
     std::printf("%d new messages, %d contacts\n", kMessages, kContacts);
     std::printf("tray's check, to the listed mail:  %8.1f ms\n", tray);
-    std::printf("engine and store alone:            %8.1f ms\n", alone);
-    std::printf("ratio:                             %8.2fx\n", tray / alone);
+    std::printf("engine and store, one commit:      %8.1f ms   ratio %.2fx\n", alone, tray / alone);
+    std::printf("engine and store, commit per wait: %8.1f ms   ratio %.2fx\n", wait, tray / wait);
     return 0;
 }

@@ -44,6 +44,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,6 +125,14 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     registerMaintenanceCommands();
     registerUserPrefs();
     registerProgramCommands();
+
+    // F1 is help wherever the focus is in the program, as the status bar
+    // says.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setObjectName(QStringLiteral("HelpKey"));
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this,
+            [] { core::runMenuCommand(QStringLiteral("Help")); });
 }
 
 Main::~Main()

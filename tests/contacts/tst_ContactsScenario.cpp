@@ -1,6 +1,7 @@
 // The address book as a user meets it in the real main window: add a
 // contact, dial it and mail it through the desktop, keep its history, search
 // and delete it.
+#include "LoggedOnMain.h"
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactRecP.h"
 #include "contacts/ContactStore.h"
@@ -10,18 +11,14 @@
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
-#include "core/UserStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -69,7 +66,7 @@ void writeDesktop(const QString& root, bool withHandlers)
 }
 } // namespace
 
-class tst_ContactsScenario : public QObject {
+class tst_ContactsScenario : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 
 public Q_SLOTS:
@@ -77,9 +74,6 @@ public Q_SLOTS:
 
 private:
     QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     QList<QUrl> m_opened;
 
     Contacts* list() const
@@ -145,25 +139,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         contacts::registerSchema();
         contacts::registerWindows();
         QDesktopServices::setUrlHandler(QStringLiteral("tel"), this, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl");
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(kNow);
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        users.add(QStringLiteral("Ann"));
-        const qint64 bob = users.add(QStringLiteral("Bob"));
+        startMain(kNow);
+        QVERIFY(m_app->start());
+        const qint64 bob = m_app->addUsers({QStringLiteral("Ann"), QStringLiteral("Bob")}).at(1);
         Contact secret;
         secret.texts[0] = QStringLiteral("Eve of Bob");
         ContactStore(core::database()).insertContact(bob, secret);
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        QVERIFY(m_app->logOnFirst());
         QCOMPARE(core::app().gUserName, QStringLiteral("Ann"));
     }
     void init()
@@ -176,8 +162,7 @@ private Q_SLOTS:
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void addSaveTwiceAndDelete()

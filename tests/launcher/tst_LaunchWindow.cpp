@@ -2,12 +2,12 @@
 // entries listed, files and links dropped, entries started, dragged onto
 // another group after a one-second hold, and the edit panels and deletes
 // of its toolbar.
+#include "LoggedOnMain.h"
 #include "core/BrowserPanel.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "launcher/Launch.h"
 #include "launcher/LaunchNames.h"
 #include "launcher/LaunchStore.h"
@@ -15,13 +15,10 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Launch.h"
 #include "platform/SecretData.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QFile>
 #include <QFrame>
@@ -62,13 +59,9 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 } // namespace
 
-class TestLaunchWindow : public QObject {
+class TestLaunchWindow : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     qint64 m_ann = 0;
     qint64 m_bob = 0;
     qint64 m_work = 0;
@@ -166,20 +159,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         launcher::registerSchema();
         launcher::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        m_ann = users.add(QStringLiteral("Ann"));
-        m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        startMain(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QList<qint64> users = m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        QCOMPARE(users.size(), 2);
+        m_ann = users[0];
+        m_bob = users[1];
         QCOMPARE(core::app().gCurrentUserID, m_ann);
         Launch::setDragExec([this](QMimeData* data) {
             std::unique_ptr<QMimeData> owned(data);
@@ -233,8 +219,7 @@ private Q_SLOTS:
         launch::setStarter(m_previousStarter);
         Launch::setDragExec({});
         core::setBrowserPanelCalls({});
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void listsShowOnlyTheUsersGroupsAndEntries()

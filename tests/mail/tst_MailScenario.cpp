@@ -1,5 +1,6 @@
 // The mailbox as a user meets it, in the real main window: set up the
 // account, check mail, read it, mark it, delete some on the server.
+#include "LoggedOnMain.h"
 #include "ScriptedPop3Server.h"
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactStore.h"
@@ -9,7 +10,6 @@
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/MailProps.h"
@@ -18,19 +18,15 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Settings.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -48,14 +44,9 @@ QByteArray message(const char* from, const char* subject)
 
 } // namespace
 
-class TestMailScenario : public QObject {
+class TestMailScenario : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
-
     Mail* mailbox() const
     {
         return qobject_cast<Mail*>(core::findChildWindow(QStringLiteral("Mail")));
@@ -76,16 +67,8 @@ private:
     }
     void logOn()
     {
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(core::app().gCurrentUserID > 0);
+        startMain(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
+        QVERIFY(!m_app->logOn().isEmpty());
     }
     void setUpAccount(quint16 port, const QString& password = QStringLiteral("secret"))
     {
@@ -114,11 +97,8 @@ private:
     }
     void tearDown()
     {
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
         core::app().clearUser();
-        m_clock.reset();
-        m_seam.reset();
     }
 
 private Q_SLOTS:
@@ -128,12 +108,6 @@ private Q_SLOTS:
         contacts::registerWindows();
         mail::registerSchema();
         mail::registerWindows();
-    }
-    void init()
-    {
-        // Each scenario starts on a first run of its own.
-        static int run = 0;
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data%1").arg(++run)).toLocal8Bit());
     }
     void cleanup() { tearDown(); }
 

@@ -1,11 +1,11 @@
 // The planner's Move menu, the delete and reschedule dialogs, the event
 // search, the summary and the city list, on real widgets in the real main
 // window.
+#include "LoggedOnMain.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "planner/Calendar.h"
 #include "planner/ChangeEventTime.h"
 #include "planner/DeleteEvent.h"
@@ -16,12 +16,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "tasks/TasksSchema.h"
 
 #include <QAction>
@@ -32,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,7 +53,7 @@ Calendar* calendar()
 
 } // namespace
 
-class TestPlannerDialogs : public QObject {
+class TestPlannerDialogs : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -83,29 +79,15 @@ private:
     void clickRow(int row);
     void clickLabel(int index);
     QStringList labelTexts() const;
-
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
 };
 
 void TestPlannerDialogs::initTestCase()
 {
-    qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
     tasks::registerSchema();
     planner::registerSchema();
     planner::registerWindows();
-    m_seam = std::make_unique<dialogs::Seam>();
-    m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(7, 0)));
-    m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-    QVERIFY(m_main->MDIForm_Load());
-    core::UserStore(core::database()).add(QStringLiteral("Ann"));
-    core::UserStore(core::database()).add(QStringLiteral("Bob"));
-    auto* logon = window<shell::User>("User");
-    logon->SubLoadUserList();
-    logon->selectIndex(0);
-    shell::SubStartUser();
+    startMain(QDateTime(kMonday, QTime(7, 0)));
+    QCOMPARE(m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")}).size(), 2);
     QTRY_VERIFY(calendar() && calendar()->isVisible());
     QCOMPARE(app().gCurrentUserID, 1);
 }
@@ -126,8 +108,7 @@ void TestPlannerDialogs::init()
 
 void TestPlannerDialogs::cleanupTestCase()
 {
-    m_main.reset();
-    core::setDatabase(nullptr);
+    endMain();
 }
 
 qint64 TestPlannerDialogs::addWeekly(const QString& text, qint64 user)

@@ -1,23 +1,20 @@
 // The vault as a user meets it in the real main window: entries made and
 // changed in the entry window, dragged out of the list, launched, deleted
 // from the window and from the menu, and the shown password copied.
+#include "LoggedOnMain.h"
 #include "core/BrowserPanel.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Launch.h"
 #include "platform/SecretData.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "vault/PasswordProps.h"
 #include "vault/PasswordRows.h"
 #include "vault/Passwords.h"
@@ -30,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -57,13 +53,9 @@ bool dropOn(QWidget* target, const QMimeData& data)
 
 } // namespace
 
-class TestVaultWindows : public QObject {
+class TestVaultWindows : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     qint64 m_ann = 0;
     qint64 m_bob = 0;
     std::unique_ptr<QMimeData> m_dragged;
@@ -117,20 +109,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         vault::registerSchema();
         vault::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        m_ann = users.add(QStringLiteral("Ann"));
-        m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        startMain(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QList<qint64> users = m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        QCOMPARE(users.size(), 2);
+        m_ann = users[0];
+        m_bob = users[1];
         QCOMPARE(core::app().gCurrentUserID, m_ann);
         Passwords::setDragExec([this](QMimeData* data) { m_dragged.reset(data); });
         m_previousStarter = launch::setStarter({[this](const QUrl& url) {
@@ -163,8 +148,7 @@ private Q_SLOTS:
         launch::setStarter(m_previousStarter);
         Passwords::setDragExec({});
         core::setBrowserPanelCalls({});
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void passwordsButtonAndMenuAreOffered()

@@ -126,7 +126,8 @@ public:
     Outcome run()
     {
         try {
-            runSteps();
+            if (!runSteps())
+                return {true, 0, {}, {}, false};
             return {true, 0, {}, m_backup};
         } catch (const db::DbError& error) {
             return failed(error.number(), error.description());
@@ -151,7 +152,8 @@ private:
             throw Failure{EIO, QStringLiteral("The step \"%1\" failed.").arg(stepName(m_step))};
     }
 
-    void runSteps()
+    // False when there was nothing to do.
+    bool runSteps()
     {
         step(Step::Lock);
         lock();
@@ -162,6 +164,11 @@ private:
         injectedFailure();
         // Never created here: a missing file fails the open.
         m_source = db::Database::open(m_database, m_key);
+        if (m_job == Job::Convert && m_source->form() == db::CipherForm::Current) {
+            m_source.reset();
+            m_lock.unlock();
+            return false;
+        }
 
         step(Step::RemoveStale);
         injectedFailure();
@@ -180,7 +187,7 @@ private:
         closeConnections();
         syncPath(m_target, false);
 
-        if (m_job == Job::Compact) {
+        if (m_job != Job::Backup) {
             step(Step::KeepOld);
             keepOld();
             step(Step::Swap);
@@ -189,14 +196,18 @@ private:
             renameOrFail(m_keptOld, m_backup);
         } else {
             step(Step::ReplaceBackup);
+            syncFolder();
             renameOrFail(m_target, m_backup);
         }
         m_done = true;
         step(Step::SyncFolder);
-        syncPath(m_folder, true);
+        syncFolder();
         step(Step::Release);
         m_lock.unlock();
+        return true;
     }
+
+    void syncFolder() { syncPath(m_folder, true); }
 
     void lock()
     {
@@ -256,8 +267,14 @@ private:
         m_oldKept = true;
     }
 
+    // Every name removed or added in the folder so far (what an earlier run
+    // left, the journal files the engine removed on closing, the old file's
+    // second name) is made durable before the new file takes the database's
+    // name: a power loss must never keep the rename and lose the removal of
+    // the old file's journal, which the engine would play onto the new file.
     void swap()
     {
+        syncFolder();
         renameOrFail(m_target, m_database);
         m_swapped = true;
     }
@@ -370,13 +387,13 @@ Outcome runWork(Job job, const QString& folder, const QString& key, const WorkHo
 
 QString progressText(Job job)
 {
-    return job == Job::Compact ? QStringLiteral("Compacting database...")
-                               : QStringLiteral("Backing up database...");
+    return job != Job::Backup ? QStringLiteral("Compacting database...")
+                              : QStringLiteral("Backing up database...");
 }
 
 QString outcomeText(Job job, const Outcome& outcome)
 {
-    const bool compact = job == Job::Compact;
+    const bool compact = job != Job::Backup;
     if (outcome.ok) {
         return (compact ? QStringLiteral("Compacting completed!")
                         : QStringLiteral("Backup completed!")) +

@@ -44,19 +44,9 @@ bool present(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
-// unlink never follows a link: a stale name that is one goes, and what it
-// points at stays.
-void removeName(const QString& path)
+QString nameOf(const QString& path)
 {
-    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
-        throw systemFailure(errno, QStringLiteral("Cannot remove ") + path);
-}
-
-void removeWithSideFiles(const QString& path)
-{
-    removeName(path);
-    for (const char* suffix : kSideFiles)
-        removeName(path + QLatin1String(suffix));
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 void syncPath(const QString& path, bool folder)
@@ -146,6 +136,29 @@ private:
 
     bool injected() const { return m_hooks.fail && m_hooks.fail(m_step); }
 
+    void report(const char* call, const QString& path, const QString& to = {}) const
+    {
+        if (m_hooks.folderCall)
+            m_hooks.folderCall(QLatin1String(call), nameOf(path), to.isEmpty() ? to : nameOf(to));
+    }
+
+    // unlink never follows a link: a stale name that is one goes, and what it
+    // points at stays.
+    void removeName(const QString& path) const
+    {
+        if (::unlink(native(path).constData()) == 0)
+            report("unlink", path);
+        else if (errno != ENOENT)
+            throw systemFailure(errno, QStringLiteral("Cannot remove ") + path);
+    }
+
+    void removeWithSideFiles(const QString& path) const
+    {
+        removeName(path);
+        for (const char* suffix : kSideFiles)
+            removeName(path + QLatin1String(suffix));
+    }
+
     void injectedFailure() const
     {
         if (injected())
@@ -178,6 +191,7 @@ private:
         step(Step::Export);
         m_targetWritten = true;
         m_source->exportTo(m_target, m_key);
+        report("create", m_target);
         injectedFailure();
 
         step(Step::Prove);
@@ -207,7 +221,11 @@ private:
         return true;
     }
 
-    void syncFolder() { syncPath(m_folder, true); }
+    void syncFolder()
+    {
+        syncPath(m_folder, true);
+        report("sync", m_folder);
+    }
 
     void lock()
     {
@@ -245,6 +263,13 @@ private:
 
     void closeConnections()
     {
+        QStringList open;
+        for (const QString& file : {m_database, m_target}) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                if (present(file + QLatin1String(suffix)))
+                    open.append(file + QLatin1String(suffix));
+            }
+        }
         m_copy.reset();
         m_source.reset();
         for (const QString& file : {m_database, m_target}) {
@@ -254,6 +279,8 @@ private:
                                            .arg(file, QLatin1String(suffix))};
             }
         }
+        for (const QString& file : open)
+            report("unlink", file);
     }
 
     // The old file gets its second name before the swap, so that it is never
@@ -264,6 +291,7 @@ private:
         const QByteArray to = native(m_keptOld);
         systemStep([&] { return ::link(from.constData(), to.constData()); },
                    QStringLiteral("Cannot keep the old database as ") + m_keptOld);
+        report("link", m_database, m_keptOld);
         m_oldKept = true;
     }
 
@@ -285,6 +313,7 @@ private:
         const QByteArray target = native(to);
         systemStep([&] { return ::rename(source.constData(), target.constData()); },
                    QStringLiteral("Cannot rename %1 to %2").arg(from, to));
+        report("rename", from, to);
     }
 
     // A system call of a step; a failure injected by a test takes its place.

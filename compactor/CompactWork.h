@@ -45,6 +45,11 @@ struct WorkHooks {
     std::function<void(Step)> beforeStep;
     // Tests make a step fail as the system would have failed it.
     std::function<bool(Step)> fail;
+    // Each change to the folder's names, in order, as it is made: "create",
+    // "unlink", "link" and "rename" with the names of the folder it touches,
+    // and "sync" of the folder. The engine's own removals of its journal
+    // files at closing are reported as unlinks.
+    std::function<void(const QString& call, const QString& name, const QString& to)> folderCall;
 };
 
 // The whole work on the database of that folder. On any failure the

@@ -286,6 +286,8 @@ void WordPanel::connectHandlers()
     connect(m_cmbFontSize, &QComboBox::editTextChanged, this, [this] { CmbFontSize_Change(); });
     connect(m_cmbFontSize, &QComboBox::activated, this, [this](int) { CmbFontSize_Click(); });
     connect(m_rtf, &RichEdit::keyPressed, this, [this] { RTF_KeyDown(); });
+    // A change of the text by any other means counts as a key would.
+    connect(m_rtf, &RichEdit::edited, this, &WordPanel::RTF_KeyDown);
     connect(m_rtf, &RichEdit::gotFocus, this, &WordPanel::RTF_GotFocus);
     connect(m_rtf, &QTextEdit::cursorPositionChanged, this, &WordPanel::RTF_SelChange);
     connect(m_rtf, &QTextEdit::selectionChanged, this, &WordPanel::RTF_SelChange);
@@ -326,11 +328,6 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize && area && area->isVisible() &&
             !core::browserPanelShown())
             SubFormatRTF();
-        else if (event->type() == QEvent::Close && !programEnding()) {
-            // The changes the user wanted saved were not: the window stays.
-            event->ignore();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -499,7 +496,10 @@ void WordPanel::RTFToolbar_ButtonMenuClick(int, QAction* entry)
         m_loadedMemo = 0;
         showList(false);
         m_rtf->setReadOnly(false);
-        m_rtf->clear();
+        {
+            const RichEdit::ProgramChange emptied(*m_rtf);
+            m_rtf->clear();
+        }
         SubResetTextProps();
         RTF_Change();
         m_rtf->setFocus();

@@ -29,8 +29,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 
 void FlexGrid::setRows(int rows)
 {
+    const int before = rowCount();
     setRowCount(std::max(0, rows));
-    styleFixedCells();
+    styleFixedCells(before, columnCount());
     if (m_row >= rowCount() || (m_row < 0 && rowCount() > 0)) {
         m_row = rowCount() > 0 ? std::min(m_fixedRows, rowCount() - 1) : -1;
         m_rowSel = m_row;
@@ -40,8 +41,9 @@ void FlexGrid::setRows(int rows)
 
 void FlexGrid::setCols(int cols)
 {
+    const int before = columnCount();
     setColumnCount(std::max(0, cols));
-    styleFixedCells();
+    styleFixedCells(rowCount(), before);
     if (m_col >= columnCount() || (m_col < 0 && columnCount() > 0)) {
         m_col = columnCount() > 0 ? std::min(m_fixedCols, columnCount() - 1) : -1;
         m_colSel = m_col;
@@ -96,7 +98,7 @@ void FlexGrid::addItem(const QString& tabbedCells)
     const QStringList cells = tabbedCells.split(QLatin1Char('\t'));
     for (int c = 0; c < cells.size() && c < columnCount(); ++c)
         setTextMatrix(r, c, cells[c]);
-    styleFixedCells();
+    styleFixedCells(r, columnCount());
 }
 
 void FlexGrid::clearRows()
@@ -257,13 +259,23 @@ bool FlexGrid::cellFontItalic(int row, int col) const
     return it && it->font().italic();
 }
 
-void FlexGrid::styleFixedCells()
+void FlexGrid::styleFixedCells(int fromRow, int fromCol)
 {
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (r < m_fixedRows || c < m_fixedCols)
-                cell(r, c);
-        }
+    // Only the fixed rows and columns, and of those only the cells that are
+    // new since rows or columns were last added: filling a list a row at a
+    // time stays linear in its length.
+    const int rows = rowCount();
+    const int cols = columnCount();
+    for (int r = 0; r < std::min(m_fixedRows, rows); ++r) {
+        for (int c = r >= fromRow ? 0 : fromCol; c < cols; ++c)
+            cell(r, c);
+    }
+    const int fixedCols = std::min(m_fixedCols, cols);
+    // Old rows have new fixed cells only when fixed columns were added.
+    const int firstRow = fromCol < fixedCols ? m_fixedRows : std::max(m_fixedRows, fromRow);
+    for (int r = firstRow; r < rows; ++r) {
+        for (int c = r >= fromRow ? 0 : fromCol; c < fixedCols; ++c)
+            cell(r, c);
     }
 }
 

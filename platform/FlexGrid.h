@@ -76,7 +76,7 @@ protected:
 private:
     QTableWidgetItem* cell(int row, int col);
     void applySelection();
-    void styleFixedCells();
+    void styleFixedCells(int fromRow = 0, int fromCol = 0);
     void takeSelectionFromView();
 
     int m_fixedRows = 0;

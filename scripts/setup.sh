@@ -11,7 +11,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libssl-dev npm # the database engine's source comes from npm, built with OpenSSL
-  libx11-dev libxcb1-dev
+  libx11-dev libxcb1-dev libxdamage-dev # the start-up benchmark watches for the first paint
   xvfb xauth fonts-dejavu-core fonts-liberation
   qt6-webengine-dev openssl
   xdg-utils # tel:, mailto: and the screen saver go to the desktop

@@ -7,6 +7,7 @@
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/ReminderCheck.h"
+#include "core/SecondWindow.h"
 #include "core/SharedRoutines.h"
 #include "core/TrayLink.h"
 #include "core/WindowCalls.h"
@@ -149,7 +150,8 @@ void Main::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     addPanel(bar, QStringLiteral("Msg"), 1);
-    addPanel(bar, QStringLiteral("Secure"), 0);
+    // Shown only while the browser shows a secure page.
+    addPanel(bar, QStringLiteral("Secure"), 0)->hide();
     addPanel(bar, QStringLiteral("Time"), 0);
     addPanel(bar, QStringLiteral("Date"), 0);
     bar->installEventFilter(this);
@@ -278,6 +280,8 @@ void Main::Toolbar_ButtonClick(int button)
 {
     const QString key = m_toolbar->buttonKey(button);
     if (key == QLatin1String("Users")) {
+        if (!core::userMayLeave())
+            return;
         // Only a shown panel has a second-window layout to leave: without
         // one, leaving it would move the window to a position never saved.
         const bool panelShown = panelsVisible();
@@ -404,6 +408,11 @@ void Main::DDELink_Change()
 
 void Main::closeEvent(QCloseEvent* event)
 {
+    // Work the user wanted kept and that could not be kept holds the window.
+    if (!m_closing && !core::userMayLeave()) {
+        event->ignore();
+        return;
+    }
     MDIForm_QueryUnload();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
+#include "core/SecondWindow.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowManager.h"
 #include "platform/Dialogs.h"
@@ -28,7 +29,7 @@ void launch(const Launch& job)
     const QString question = job.firstLine + QStringLiteral("\r\n\r\n") + job.secondLine;
     const int answer = dialogs::msgBox(
         question, dialogs::vbYesNo + dialogs::vbQuestion + dialogs::vbDefaultButton2, job.title);
-    if (answer != dialogs::vbYes)
+    if (answer != dialogs::vbYes || !core::userMayLeave())
         return;
     StartFailure failure;
     if (!startProgram(QCoreApplication::applicationDirPath() + job.program, {}, &failure)) {

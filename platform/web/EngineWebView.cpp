@@ -109,11 +109,9 @@ void EngineWebView::pageLoaded(bool ok)
     if (!ok)
         return;
     const QUrl url = m_view->url();
-    const bool secure = secureAddress(url);
-    if (secure != m_secure) {
-        m_secure = secure;
-        Q_EMIT secureLockChanged(secure ? Secure : NotSecure);
-    }
+    // Every page tells its state, whatever the one before it was.
+    m_secure = secureAddress(url);
+    Q_EMIT secureLockChanged(m_secure ? Secure : NotSecure);
     Q_EMIT documentComplete(url.toString());
 }
 
@@ -202,17 +200,27 @@ bool EngineWebView::saveAs(const QString& path, bool complete)
     return true;
 }
 
-void prepareWebEngine()
+void prepareWebEngineSandbox()
 {
     // The engine's sandbox refuses to run as root; anyone else keeps it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void prepareWebEngine()
+{
+    prepareWebEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebView* createEngineWebView(QWidget* parent)
+{
+    return new EngineWebView(parent);
 }
 
 void installEngineWebView()
 {
-    setWebViewFactory([](QWidget* parent) { return new EngineWebView(parent); });
+    setWebViewFactory(&createEngineWebView);
 }
 
 } // namespace zarno

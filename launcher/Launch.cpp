@@ -713,6 +713,12 @@ void Launch::Toolbar_ButtonClick(const QString& key)
     m_groupText[0]->clear();
     GroupText_Change(0);
     m_groupText[0]->setFocus();
+    // The group is written on its save; the panel stays open either way.
+    try {
+        LaunchStore(core::database()).reachGroups();
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(), QStringLiteral("Error adding new group!"));
+    }
 }
 
 void Launch::Toolbar_ButtonDropDown()
@@ -805,10 +811,10 @@ void Launch::CButton_Click(int index)
         saveNewGroup();
         break;
     case 1:
-        saveGroupName();
+        saveName(true);
         break;
     case 2:
-        saveEntryName();
+        saveName(false);
         break;
     default:
         break;
@@ -828,37 +834,40 @@ void Launch::saveNewGroup()
     m_frame[0]->hide();
 }
 
-void Launch::saveGroupName()
+void Launch::saveName(bool group)
 {
     const qint64 key = m_renameKey;
+    const qint64 user = currentUser();
+    LaunchStore store(core::database());
+    // The row is looked up, then written: each step names its own failure.
+    bool found = false;
     try {
-        if (LaunchStore(core::database()).renameGroup(currentUser(), key, m_groupText[1]->text())) {
+        found =
+            group ? store.findGroup(user, key).has_value() : store.findEntry(user, key).has_value();
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(),
+                           group ? QStringLiteral("Error accessing group record!")
+                                 : QStringLiteral("Error accessing launch record!"));
+        m_frame[1]->hide();
+        return;
+    }
+    try {
+        const QString name = m_groupText[1]->text();
+        if (found && group && store.renameGroup(user, key, name)) {
             SubLoadGroupList();
             core::SubSelectGridRow(*m_grid[0], 0, key, 1, 1, true, false);
-        } else {
-            dialogs::msgBox(QStringLiteral("Error binding group record!"), dialogs::vbInformation,
-                            QStringLiteral("Data read error"));
-        }
-    } catch (const db::DbError& e) {
-        core::SubShowError(e.number(), e.description(), QStringLiteral("Error saving group name!"));
-    }
-    m_frame[1]->hide();
-}
-
-void Launch::saveEntryName()
-{
-    const qint64 key = m_renameKey;
-    try {
-        if (LaunchStore(core::database()).renameEntry(currentUser(), key, m_groupText[1]->text())) {
+        } else if (found && !group && store.renameEntry(user, key, name)) {
             SubLoadFileList();
             core::SubSelectGridRow(*m_grid[1], 0, key, 2, 2, true, false);
         } else {
-            dialogs::msgBox(QStringLiteral("Error binding launch record!"), dialogs::vbInformation,
-                            QStringLiteral("Data read error"));
+            dialogs::msgBox(group ? QStringLiteral("Error binding group record!")
+                                  : QStringLiteral("Error binding launch record!"),
+                            dialogs::vbInformation, QStringLiteral("Data read error"));
         }
     } catch (const db::DbError& e) {
         core::SubShowError(e.number(), e.description(),
-                           QStringLiteral("Error saving launch name!"));
+                           group ? QStringLiteral("Error saving group name!")
+                                 : QStringLiteral("Error saving launch name!"));
     }
     m_frame[1]->hide();
 }

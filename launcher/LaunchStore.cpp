@@ -89,6 +89,11 @@ std::optional<LaunchEntry> LaunchStore::findEntry(qint64 userLink, qint64 launch
     return readEntry(query);
 }
 
+void LaunchStore::reachGroups()
+{
+    m_db.scalar(QStringLiteral("SELECT count(*) FROM \"Launch groups\" WHERE 0"));
+}
+
 qint64 LaunchStore::addGroup(qint64 userLink, const QString& name)
 {
     m_db.exec(QStringLiteral(

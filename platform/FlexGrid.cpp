@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -279,12 +280,48 @@ void FlexGrid::styleFixedCells(int fromRow, int fromCol)
     }
 }
 
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (m_keyMovesColumn) {
+        QTableWidget::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* sideways = horizontalScrollBar();
+    const int left = sideways->value();
+    QTableWidget::scrollTo(index, hint);
+    sideways->setValue(left);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        m_keyMovesColumn = true;
+        break;
+    default:
+        break;
+    }
+    QTableWidget::keyPressEvent(event);
+    m_keyMovesColumn = false;
+}
+
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_mouseRow = rowAt(p.y());
     m_mouseCol = columnAt(p.x());
     QTableWidget::mouseMoveEvent(event);
+    // A drag moves the view's current cell after its selection: the grid's
+    // own cell and far corner follow it before anyone reads them.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (current.row() != m_row || current.column() != m_col))
+        takeSelectionFromView();
+    Q_EMIT mouseMoved();
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event)

@@ -52,8 +52,14 @@ void VaultStore::forEach(qint64 userLink, const std::function<void(const Passwor
     db::Statement query =
         m_db.prepare(QStringLiteral("SELECT * FROM \"Passwords Q\" WHERE UserLink = :user"));
     query.bind(QStringLiteral(":user"), userLink);
-    while (query.next())
-        take(readEntry(query));
+    try {
+        while (query.next())
+            take(readEntry(query));
+    } catch (const EntryReadError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw EntryReadError(e.number(), e.description());
+    }
 }
 
 std::optional<PasswordEntry> VaultStore::find(qint64 userLink, qint64 passwordID)

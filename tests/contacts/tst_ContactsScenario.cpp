@@ -15,7 +15,9 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/HotKey.h"
+#include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
 #include "shell/StartUser.h"
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,7 +210,8 @@ private Q_SLOTS:
         record()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(listRows(), (QList<QStringList>{{"Garage", "Never contacted"}}));
-        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\nBack yard "));
+        // The typed line break is stored as CR LF.
+        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\r\nBack yard "));
 
         // The question names the stored name, not the one being typed.
         record()->setBoxText(0, QStringLiteral("Typed"));
@@ -453,6 +457,148 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding contact record!"));
         QCOMPARE(memos().size(), notes);
         core::app().gCurrentContactID = id;
+    }
+
+    void everyHistoryChangeReloadsTheList()
+    {
+        openNewContact(QStringLiteral("Fresh list"), QString());
+        const auto rowOf = [this] {
+            for (int r = 0; r < list()->grid()->rows(); ++r) {
+                if (listRow(r).at(0) == QLatin1String("Fresh list"))
+                    return listRow(r).at(1);
+            }
+            return QString();
+        };
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->Toolbar_ButtonClick(QStringLiteral("Add"));
+        QCOMPARE(rowOf(), QStringLiteral("Today"));
+        h->datePick()->setDate(kNow.date().addDays(3));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(rowOf(), QStringLiteral("3 days from now"));
+        m_seam->answer(vbYes);
+        h->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+    }
+
+    void savedTextKeepsWhatTheUserDidNotTouch()
+    {
+        const QString stored =
+            QStringLiteral("  Phone call placed to:\r\n(020)\u00a07946-0000\nat\t02:05PM\r ");
+        openNewContact(QStringLiteral("Untouched"), QString());
+        const qint64 id = core::app().gCurrentContactID;
+        const auto column = [id](const char* name) {
+            return core::database()
+                .scalar(QStringLiteral("SELECT \"%1\" FROM Contacts WHERE ContactID = :c")
+                            .arg(QLatin1String(name)),
+                        {{QStringLiteral(":c"), id}})
+                .toString();
+        };
+        core::database().exec(QStringLiteral("UPDATE Contacts SET \"Home address\" = :t, "
+                                             "\"Business address\" = :t WHERE ContactID = :c"),
+                              {{QStringLiteral(":t"), stored}, {QStringLiteral(":c"), id}});
+        record()->SubLoadRecord();
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored);
+        QCOMPARE(column("Business address"), stored);
+        // A break typed into an address is stored as CR LF.
+        auto* home = qobject_cast<StoredTextEdit*>(record()->box(4));
+        QVERIFY(home);
+        home->moveCursor(QTextCursor::End);
+        QTest::keyClick(home, Qt::Key_Return);
+        QTest::keyClicks(home, QStringLiteral("Annex"));
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored + QStringLiteral("\r\nAnnex"));
+        QCOMPARE(column("Business address"), stored);
+
+        // A note whose date alone is changed keeps its text.
+        ContactStore(core::database()).addNote(core::app().gCurrentUserID, id, kNow.date(), stored);
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->datePick()->setDate(kNow.date().addDays(-1));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored);
+        h->memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(h->memo(), Qt::Key_Return);
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored + QStringLiteral("\r\n"));
+    }
+
+    void rowMarkerSitsOnTheSelectedRow()
+    {
+        qint64 last = 0;
+        for (int i = 0; i < 40; ++i) {
+            Contact c;
+            c.texts[0] = QStringLiteral("Marker %1").arg(i, 2, 10, QLatin1Char('0'));
+            c.texts[9] = QStringLiteral("Firm %1").arg(i);
+            last = ContactStore(core::database()).insertContact(core::app().gCurrentUserID, c);
+        }
+        // Opened afresh on a contact further down the list.
+        if (list())
+            WindowRegistry::unload(list());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!list());
+        core::app().gCurrentContactID = last;
+        m_main->Toolbar_ButtonClick(shell::ContactsButton);
+        QTRY_VERIFY(list() && list()->isVisible());
+        FlexGrid* grid = list()->grid();
+        // The bar lies on the lowest visible pixels of the current row, inside
+        // the list.
+        const auto check = [&](const char* step) {
+            const QRect cell = grid->visualRect(grid->model()->index(grid->row(), 1));
+            const QRect view = grid->viewport()->rect();
+            const int top = grid->viewport()->mapTo(list(), QPoint(0, std::max(cell.top(), 0))).y();
+            const int bottom =
+                grid->viewport()
+                    ->mapTo(list(), QPoint(0, std::min(cell.bottom(), view.bottom())))
+                    .y();
+            const QRect bar = list()->rowMarker()->geometry();
+            QVERIFY2(list()->rowMarker()->isVisible(), step);
+            QVERIFY2(bar.top() >= top && bar.bottom() <= bottom && bar.bottom() >= bottom - 2,
+                     qPrintable(QStringLiteral("%1: bar %2-%3, row %4-%5")
+                                    .arg(QLatin1String(step))
+                                    .arg(bar.top())
+                                    .arg(bar.bottom())
+                                    .arg(top)
+                                    .arg(bottom)));
+        };
+        for (bool company : {false, true}) {
+            core::app().gShowCompany = company;
+            list()->Button_Click();
+            QVERIFY(grid->rows() >= 40);
+            check("loaded");
+            // The fourth row shows only in part with company names.
+            grid->verticalScrollBar()->setValue(0);
+            const QRect third = grid->visualRect(grid->model()->index(3, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+            QCOMPARE(grid->row(), 3);
+            check("clicked");
+            grid->verticalScrollBar()->setValue(2);
+            check("scrolled");
+            QTest::keyClick(grid, Qt::Key_Down);
+            check("key down");
+            // Dragged down the list, the bar goes along.
+            grid->verticalScrollBar()->setValue(0);
+            const auto centre = [grid](int row) {
+                return grid->visualRect(grid->model()->index(row, 1)).center();
+            };
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
+            for (int row = 1; row <= 2; ++row) {
+                QMouseEvent drag(QEvent::MouseMove, centre(row),
+                                 grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid->viewport(), &drag);
+                QCOMPARE(grid->row(), row);
+                check("dragged");
+            }
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
+            check("released");
+        }
+        core::app().gShowCompany = false;
+        list()->searchText()->clear();
     }
 
     void doubleClickAndViewOpenTheRowsContact()

@@ -24,10 +24,13 @@
 #include "shell/User.h"
 #include "tasks/TasksSchema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,6 +229,42 @@ private Q_SLOTS:
         QCOMPARE(grid().rows(), 0);
         QVERIFY(editor().toPlainText().isEmpty());
         m_main.reset();
+    }
+
+    void renameEndsInTheEditorAndTheListHints()
+    {
+        QTemporaryDir home;
+        qputenv("ZARNO_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        core::app() = core::ProgramVariables{};
+        startWithWordPanel();
+        if (QTest::currentTestFailed())
+            return;
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        // Enter in the rename box hands the editor the focus and offers Save,
+        // for a document and for a group alike.
+        for (const char* entry : {"New NVX", "New Group"}) {
+            menu(2, entry);
+            QTRY_VERIFY(panel()->TxtDocSubj()->isVisible());
+            panel()->TxtDocSubj()->setFocus();
+            panel()->TxtDocSubj()->setText(QString::fromLatin1(entry).mid(4));
+            QTest::keyClick(panel()->TxtDocSubj(), Qt::Key_Return);
+            QVERIFY(!panel()->TxtDocSubj()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), &editor());
+            QVERIFY2(panel()->RTFToolbar()->isButtonEnabled(3), entry);
+        }
+        menu(1, "OpenNVX");
+        QTRY_VERIFY(grid().isVisible());
+        const QPoint over = grid().visualRect(grid().model()->index(0, 1)).center();
+        QMouseEvent move(QEvent::MouseMove, over, grid().viewport()->mapToGlobal(over),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid().viewport(), &move);
+        QCOMPARE(m_main->statusPanel(QStringLiteral("Msg"))->text(),
+                 QStringLiteral("Drag documents to different group by holding down the left "
+                                "mouse key"));
+        m_main->Toolbar_ButtonClick(1);
+        m_main.reset();
+        core::setDatabase(nullptr);
     }
 
     // A Yes whose save does not happen keeps the document and stops the step

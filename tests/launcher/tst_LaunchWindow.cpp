@@ -690,6 +690,64 @@ private Q_SLOTS:
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Data read error"));
     }
 
+    void saveFailuresNameTheirStep_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("breaking");
+        QTest::addColumn<QString>("message");
+        const QString failingGroups = QStringLiteral(
+            "CREATE TEMP VIEW \"Launch groupsQ\" AS SELECT FilegroupID, UserLink, "
+            "abs(-9223372036854775808) AS \"Group name\" FROM main.\"Launch groups\"");
+        const QString failingEntries = QStringLiteral(
+            "CREATE TEMP VIEW \"Lauch favoritesQ\" AS SELECT LaunchID, UserLink, FilegroupLink, "
+            "\"File path\", abs(-9223372036854775808) AS \"File name\" "
+            "FROM main.\"Launch favorites\"");
+        QTest::newRow("group, lookup") << true << failingGroups << "Error accessing group record!";
+        QTest::newRow("group, store")
+            << true
+            << "CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch groups\" "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+            << "Error saving group name!";
+        QTest::newRow("entry, lookup")
+            << false << failingEntries << "Error accessing launch record!";
+        QTest::newRow("entry, store")
+            << false
+            << "CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch favorites\" "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+            << "Error saving launch name!";
+    }
+    void saveFailuresNameTheirStep()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, breaking);
+        QFETCH(QString, message);
+        fillGroups();
+        chooseMenu(group ? QStringLiteral("Edit group") : QStringLiteral("Edit launch"));
+        QVERIFY(win()->frame(1)->isVisible());
+        win()->groupText(1)->setText(QStringLiteral("Renamed"));
+        m_seam->clear();
+        core::database().exec(breaking);
+        QTest::mouseClick(win()->cButton(group ? 1 : 2), Qt::LeftButton);
+        core::database().exec(QStringLiteral("DROP VIEW IF EXISTS temp.\"Launch groupsQ\""));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->lastPrompt().startsWith(message), qPrintable(m_seam->lastPrompt()));
+        QVERIFY(!win()->frame(1)->isVisible());
+        QCOMPARE(store().findGroup(m_ann, m_work)->GroupName, QStringLiteral("Work"));
+        QVERIFY(!shownNames().contains(QStringLiteral("Renamed")));
+    }
+
+    void newGroupThatCannotStartSaysSo()
+    {
+        core::database().exec(QStringLiteral("ALTER TABLE \"Launch groups\" RENAME TO away"));
+        win()->Toolbar_ButtonClick(QStringLiteral("New"));
+        core::database().exec(QStringLiteral("ALTER TABLE away RENAME TO \"Launch groups\""));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error adding new group!")));
+        // The panel stays open for the user to try.
+        QVERIFY(win()->frame(0)->isVisible());
+        QTRY_VERIFY(win()->groupText(0)->hasFocus());
+    }
+
     void deletingAGroupAsksAndUngroupsOnlyItsEntries()
     {
         fillGroups();

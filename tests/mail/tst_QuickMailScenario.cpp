@@ -26,6 +26,7 @@
 #include "shell/User.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -398,6 +399,22 @@ private Q_SLOTS:
         Uud uud;
         QCOMPARE(uud.LoadMessage(received(server.data)), 0);
         QCOMPARE(uud.attachmentCount(), 2);
+    }
+
+    void menuNoteStartsWithTheRecipient()
+    {
+        logOn();
+        QVERIFY(core::runMenuCommand(QStringLiteral("QuickMail")));
+        SimpleMail* form = quickMail();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(0));
+        // Already open with the focus elsewhere: it comes back to the recipient.
+        form->txtMail(1)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(1));
+        QVERIFY(core::runMenuCommand(QStringLiteral("QuickMail")));
+        QCOMPARE(quickMail(), form);
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(0));
     }
 
     void questionnaire()

@@ -89,6 +89,7 @@ private Q_SLOTS:
 
     void selectingRowsStoresTheirTimes_data();
     void selectingRowsStoresTheirTimes();
+    void dragHintFollowsTheRowsSelected();
     void overlappingEventsShareTheWidth();
     void labelsFollowTheGrid();
     void clickSelectsAndDoubleClickOpensTheEditor();
@@ -255,6 +256,30 @@ void TestCalendar::selectingRowsStoresTheirTimes()
                      Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &move);
     QCOMPARE(m_frame->status, hint);
+}
+
+void TestCalendar::dragHintFollowsTheRowsSelected()
+{
+    Calendar* calendar = openCalendar();
+    QVERIFY(calendar);
+    FlexGrid* grid = calendar->Timegrid();
+    grid->setTopRow(96);
+    const auto centre = [grid](int row) {
+        return grid->visualRect(grid->model()->index(row, 0)).center();
+    };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(96));
+    const QString hints[] = {
+        QStringLiteral(" 10 minutes selected"), QStringLiteral(" 15 minutes selected"),
+        QStringLiteral(" 20 minutes selected"), QStringLiteral(" 25 minutes selected")};
+    for (int rows = 2; rows <= 5; ++rows) {
+        QMouseEvent move(QEvent::MouseMove, centre(96 + rows - 1),
+                         grid->viewport()->mapToGlobal(centre(96 + rows - 1)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        QCOMPARE(std::abs(grid->rowSel() - grid->row()) + 1, rows);
+        QCOMPARE(m_frame->status, hints[rows - 2]);
+    }
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(100));
 }
 
 void TestCalendar::overlappingEventsShareTheWidth()

@@ -68,6 +68,10 @@ private Q_SLOTS:
     void moveMenuForAGoneOccurrence();
     void editorDeletesFromTheDayOn();
     void dayPickedMeanwhileKeepsTheScope();
+    void editorDeleteAfterADayPick_data();
+    void editorDeleteAfterADayPick();
+    void rescheduleAfterADayPick_data();
+    void rescheduleAfterADayPick();
     void searchAndGoToAResult();
     void summaryShowsFreshFigures();
     void cityListShowsTheUsersCities();
@@ -299,6 +303,94 @@ void TestPlannerDialogs::dayPickedMeanwhileKeepsTheScope()
     QCOMPARE(timesOf(root).size(), 3);
 }
 
+void TestPlannerDialogs::editorDeleteAfterADayPick_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("only") << 0
+                          << QStringList{"03-02 14:00-15:00", "03-16 14:00-15:00",
+                                         "03-23 14:00-15:00"};
+    QTest::newRow("later") << 1 << QStringList{"03-02 14:00-15:00"};
+    QTest::newRow("prior") << 2
+                           << QStringList{"03-09 14:00-15:00", "03-16 14:00-15:00",
+                                          "03-23 14:00-15:00"};
+    QTest::newRow("all") << 3 << QStringList{};
+}
+
+void TestPlannerDialogs::editorDeleteAfterADayPick()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, left);
+    const qint64 root = addWeekly(QStringLiteral("Team meeting"));
+    showDay(kMonday.addDays(7));
+    calendar()->LbLEvent_DblClick(1);
+    auto* editor = window<EventProps>("EventProps");
+    QVERIFY(editor);
+    // Another day of the series is picked; the editor stays on its own.
+    showDay(kMonday.addDays(14));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
+    editor->Toolbar_ButtonClick(QStringLiteral("Delete"));
+
+    auto* dialog = window<DeleteEvent>("DeleteEvent");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->BtnOption(0)->text(), QStringLiteral("Delete occurence of 03/09/2026 only?"));
+    QCOMPARE(dialog->BtnOption(1)->text(),
+             QStringLiteral("Delete occurence from 03/09/2026 and later?"));
+    QCOMPARE(dialog->BtnOption(2)->text(),
+             QStringLiteral("Delete occurence prior to 03/09/2026 ?"));
+    QVERIFY(dialog->BtnOption(option)->isEnabled());
+    QTest::mouseClick(dialog->BtnOption(option), Qt::LeftButton);
+    QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("DeleteEvent")));
+    QCOMPARE(timesOf(root), left);
+    QVERIFY(m_seam->shown().isEmpty());
+}
+
+void TestPlannerDialogs::rescheduleAfterADayPick_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("times");
+    QTest::newRow("only") << 0
+                          << QStringList{"03-02 14:00-15:00", "03-09 14:00-15:00",
+                                         "03-16 09:00-10:00", "03-23 14:00-15:00"};
+    QTest::newRow("later") << 1
+                           << QStringList{"03-02 14:00-15:00", "03-09 14:00-15:00",
+                                          "03-16 09:00-10:00", "03-23 09:00-10:00"};
+    QTest::newRow("prior") << 2
+                           << QStringList{"03-02 09:00-10:00", "03-09 09:00-10:00",
+                                          "03-16 09:00-10:00", "03-23 14:00-15:00"};
+    QTest::newRow("all") << 3
+                         << QStringList{"03-02 09:00-10:00", "03-09 09:00-10:00",
+                                        "03-16 09:00-10:00", "03-23 09:00-10:00"};
+}
+
+void TestPlannerDialogs::rescheduleAfterADayPick()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, times);
+    const qint64 root = addWeekly(QStringLiteral("Team meeting"));
+    showDay(kMonday.addDays(7));
+    calendar()->LbLEvent_DblClick(1);
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
+    // Another day of the series is picked and its occurrence selected there.
+    showDay(kMonday.addDays(14));
+    clickRow(108); // 09:00
+    clickLabel(1);
+    calendar()->Toolbar_ButtonMenuClick(QStringLiteral("Start"));
+    auto* dialog = window<ChangeEventTime>("ChangeEventTime");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->BtnOption(0)->text(),
+             QStringLiteral("Change start time to 09:00 AM for 03/16/2026 only?"));
+    // A day picked while the dialog is open moves nothing either.
+    showDay(kMonday.addDays(21));
+    QVERIFY(dialog->BtnOption(option)->isEnabled());
+    QTest::mouseClick(dialog->BtnOption(option), Qt::LeftButton);
+    QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("ChangeEventTime")));
+    QCOMPARE(timesOf(root), times);
+    QVERIFY(m_seam->shown().isEmpty());
+}
+
 void TestPlannerDialogs::searchAndGoToAResult()
 {
     addWeekly(QStringLiteral("Team meeting"));
@@ -318,6 +410,8 @@ void TestPlannerDialogs::searchAndGoToAResult()
     QCOMPARE(search->Grid()->textMatrix(0, 4), QStringLiteral("Team meeting"));
     // Today's date cell is red; later ones keep the grid's own colour.
     QCOMPARE(search->Grid()->cellBackColor(0, 1), QColor(255, 0, 0));
+    for (int row = 1; row < 4; ++row)
+        QCOMPARE(search->Grid()->cellBackColor(row, 1), search->palette().color(QPalette::Button));
 
     // Dragging down the list takes the selection along.
     FlexGrid* grid = search->Grid();

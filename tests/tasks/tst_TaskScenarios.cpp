@@ -389,6 +389,38 @@ private Q_SLOTS:
         QCOMPARE(list()->Grid()->textMatrix(rowOf(id), Tasks::ColPriority), QString());
     }
 
+    void priorityFailuresNameTheirStep_data()
+    {
+        QTest::addColumn<QString>("breaking");
+        QTest::addColumn<QString>("mending");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lookup") << "ALTER TABLE Tasks RENAME TO Away"
+                                << "ALTER TABLE Away RENAME TO Tasks"
+                                << "Error locating task record!";
+        QTest::newRow("update") << "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Tasks "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                << "DROP TRIGGER refuse"
+                                << "Error updating task priority!";
+    }
+    void priorityFailuresNameTheirStep()
+    {
+        QFETCH(QString, breaking);
+        QFETCH(QString, mending);
+        QFETCH(QString, message);
+        const qint64 id = addTask(QStringLiteral("Fix the gate"));
+        openList(6);
+        pressCell(rowOf(id), Tasks::ColPriority);
+        list()->PriorityList()->setCurrentRow(3);
+        m_seam->clear();
+        core::database().exec(breaking);
+        list()->PriorityList_DblClick();
+        core::database().exec(mending);
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->shown().at(0).prompt.contains(message),
+                 qPrintable(m_seam->shown().at(0).prompt));
+        QVERIFY(store().find(id)->priority.isEmpty());
+    }
+
     void droppedTaskOpensALinkedEventAndAFileNothing()
     {
         auto* calendar =

@@ -498,6 +498,40 @@ private Q_SLOTS:
         }
     }
 
+    void aRowThatFailsToReadSaysSo_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("first row") << "Bank" << 0;
+        QTest::newRow("second row") << "Mail" << 1;
+    }
+    void aRowThatFailsToReadSaysSo()
+    {
+        QFETCH(QString, broken);
+        QFETCH(int, rowsLeft);
+        addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("pw"), {});
+        addEntry(m_ann, QStringLiteral("Mail"), {}, QStringLiteral("pw"), {});
+        // The named row cannot be read: its password overflows.
+        const auto view = [](const QString& password) {
+            return QStringLiteral("DROP VIEW \"Passwords Q\"; CREATE VIEW \"Passwords Q\" AS "
+                                  "SELECT PasswordID, UserLink, Description, UserName, %1 AS "
+                                  "Password, LaunchApp FROM \"Password entries\" "
+                                  "ORDER BY PasswordID")
+                .arg(password);
+        };
+        core::database().execScript(
+            view(QStringLiteral("CASE WHEN Description = '%1' THEN abs(-9223372036854775807 - 1) "
+                                "ELSE Password END")
+                     .arg(broken)));
+        m_seam->clear();
+        openList();
+        core::database().execScript(view(QStringLiteral("Password")));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->lastPrompt().startsWith(QStringLiteral("Error reading password data!")),
+                 qPrintable(m_seam->lastPrompt()));
+        QCOMPARE(list()->grid()->rows(), rowsLeft);
+    }
+
     void copiedPasswordIsClearedAfterThirtySeconds()
     {
         addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("secret123"), {});

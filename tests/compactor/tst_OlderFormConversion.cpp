@@ -1,8 +1,10 @@
 // A data folder that the last landing made, in the older cipher form with
-// rows in every table (fixtures/last-landing.mdb, and every row of it as that
-// build read it in fixtures/last-landing.rows): converted once to the current
-// form with every row, by the work itself and by the main program's start,
-// and still whole wherever the main program is killed during the conversion.
+// rows in every table: fixtures/last-landing.mdb was created by that build's
+// ZARNO on its first run and filled by fixtures/fill-rows.py, and every row of
+// it, as that build's engine read it, is in fixtures/last-landing.rows
+// (dump-rows.py). It is converted once to the current form with every row, by
+// the work itself and by the main program's start, and stays whole wherever
+// the main program is killed during the conversion.
 #include "ProgramProcess.h"
 
 #include "compactor/CompactWork.h"

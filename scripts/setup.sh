@@ -19,6 +19,7 @@ packages=(
   python3-aiosmtpd postfix # the SMTP tests' capture server and the benchmark's sink
   adwaita-icon-theme
   poppler-utils
+  pandoc # the rich-text tests compare its reading of files we saved
 )
 
 missing=()

@@ -58,7 +58,7 @@ private:
         m_panel->SubPrintRTF(m_panel->RTFprint());
         return choice.pdfPath;
     }
-    void typeLines(int count)
+    QStringList typeLines(int count)
     {
         QStringList lines;
         // About 45 lines of 12 points fill one page inside one-inch margins.
@@ -70,6 +70,7 @@ private:
         QTextCursor all(m_panel->RTF()->document());
         all.select(QTextCursor::Document);
         all.mergeCharFormat(size);
+        return lines;
     }
 
     // The first line's number on each page of a print.
@@ -119,16 +120,7 @@ private Q_SLOTS:
 
     void threePagesPrintEveryLineOnceInOrder()
     {
-        QStringList lines;
-        // About 45 lines of 12 points fill one page inside one-inch margins.
-        for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("Line number %1 of the printed document").arg(i);
-        m_panel->RTF()->setPlainText(lines.join(QLatin1Char('\n')));
-        QTextCharFormat size;
-        size.setFontPointSize(12);
-        QTextCursor all(m_panel->RTF()->document());
-        all.select(QTextCursor::Document);
-        all.mergeCharFormat(size);
+        const QStringList lines = typeLines(120);
 
         const QString pdf = print();
         QCOMPARE(pageCount(pdf), 3);

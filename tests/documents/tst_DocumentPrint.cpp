@@ -1,6 +1,7 @@
 // Printing the editor to PDF under the offscreen platform, read back with
 // the poppler tools.
 #include "DocumentsTestDb.h"
+#include "PdfTools.h"
 
 #include "documents/RichEdit.h"
 #include "documents/WordPanel.h"
@@ -23,19 +24,10 @@ using namespace zarno::documents;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int pageCount(const QString& pdf)
 {
     const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const QRegularExpressionMatch match = pages.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch match = pages.match(runPdfTool(QStringLiteral("pdfinfo"), {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -80,9 +72,9 @@ private:
         QStringList printed;
         for (int page = 1; page <= pageCount(pdf); ++page) {
             const QString text =
-                run(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                     QString::number(page), pdf, QStringLiteral("-")});
+                runPdfTool(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                            QString::number(page), pdf, QStringLiteral("-")});
             printed << number.match(text).captured(1);
         }
         return printed;
@@ -124,8 +116,8 @@ private Q_SLOTS:
 
         const QString pdf = print();
         QCOMPARE(pageCount(pdf), 3);
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                              QStringLiteral("-")});
+        const QString text = runPdfTool(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QStringList printed;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QChar(0x0c)))
@@ -182,11 +174,8 @@ private Q_SLOTS:
         choice.collate = collate;
         choice.landscape = landscape;
         const QString pdf = print(choice);
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
-        QVERIFY2(size.hasMatch(), qPrintable(info));
-        QCOMPARE(size.captured(1).toDouble() > size.captured(2).toDouble(), landscape);
+        const QString info = runPdfTool(QStringLiteral("pdfinfo"), {pdf});
+        QCOMPARE(pdfIsLandscape(info), landscape);
         if (landscape) {
             QCOMPARE(pageCount(pdf), 1);
             return; // its pages are shorter

@@ -1,5 +1,6 @@
 // The real browser engine against a small HTTP server on 127.0.0.1: load,
 // title, the completed addresses, print to PDF and save as.
+#include "PdfTools.h"
 #include "platform/web/EngineWebView.h"
 
 #include <QFile>
@@ -20,15 +21,6 @@
 using namespace zarno;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Answers every request with one of two pages, by path.
 class PageServer : public QTcpServer {
@@ -165,20 +157,17 @@ private Q_SLOTS:
             QSignalSpy printed(&view, &WebView::printFinished);
             QVERIFY(view.print(c.choice));
             QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
-            QVERIFY2(printed.at(0).at(0).toBool(), qPrintable(QString::number(n)));
-            const QString info = run(QStringLiteral("pdfinfo"), {c.choice.pdfPath});
+            QVERIFY2(printed.at(0).at(0).toBool(), qPrintable(c.choice.pdfPath));
+            const QString info = runPdfTool(QStringLiteral("pdfinfo"), {c.choice.pdfPath});
             QVERIFY2(
                 info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(c.pages))),
                 qPrintable(info));
-            const QRegularExpressionMatch size =
-                QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-                    .match(info);
-            QVERIFY(size.hasMatch());
-            QCOMPARE(size.captured(1).toDouble() > size.captured(2).toDouble(), c.landscape);
+            QCOMPARE(pdfIsLandscape(info), c.landscape);
         }
         // One copy into a file keeps the text.
-        const QString text = run(QStringLiteral("pdftotext"),
-                                 {dir.filePath(QStringLiteral("pages2.pdf")), QStringLiteral("-")});
+        const QString text =
+            runPdfTool(QStringLiteral("pdftotext"),
+                       {dir.filePath(QStringLiteral("pages2.pdf")), QStringLiteral("-")});
         QCOMPARE(text.trimmed(), QStringLiteral("Page two"));
     }
 

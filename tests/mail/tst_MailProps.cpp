@@ -1,4 +1,5 @@
 #include "MailTestDb.h"
+#include "TabWalk.h"
 #include "mail/MailProps.h"
 #include "platform/Dialogs.h"
 #include "platform/Scrambler.h"
@@ -59,6 +60,20 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("MailPortText"))->text(), "110");
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("SMTPPortText"))->text(), "25");
         QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("MailSecurity"))->currentText(), "None");
+    }
+
+    void tabGoesDownTheWindow()
+    {
+        MailTestDb t;
+        MailProps w;
+        w.Form_Load();
+        w.show();
+        QCOMPARE(
+            tabWalk(w.mailPropText(0), &w),
+            (QStringList{"MailPropText0", "MailPropText1", "MailPortText", "MailSecurity",
+                         "MailPropText2", "MailPropText3", "MailPropText4", "ChkOnlyContactMail",
+                         "MailPropSMTPText0", "SMTPPortText", "SMTPSecurity", "ChckAuthetication",
+                         "MailPropSMTPText1", "MailPropSMTPText2", "Save"}));
     }
 
     void savesSecretsScrambledAndReloads()

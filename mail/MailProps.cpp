@@ -9,6 +9,7 @@
 #include "platform/TabOrder.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
+#include "platform/WheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,7 @@ MailProps::MailProps(QWidget* parent) : ChildWindow(QStringLiteral("MailProps"),
     smtpForm->addRow(QStringLiteral("Password"), m_smtpText[2]);
     layout->addWidget(smtp);
     layout->addStretch();
+    WheelGuard::install(scroll);
     // Tab goes down the window as it reads.
     chainTabOrder({m_toolbar, m_mailPropText[0], m_mailPropText[1], m_mailPort, m_mailSecurity,
                    m_mailPropText[2], m_mailPropText[3], m_mailPropText[4], m_onlyContactMail,

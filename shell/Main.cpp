@@ -635,6 +635,10 @@ void Main::CheckEvents()
     calls.startPopup = [](qint64 user) {
         core::startPopupProgram(user);
     };
+    calls.waitForTray = [] {
+        // A close that came during the wait has told the tray already.
+        return core::waitForTrayLink() && !core::programEnding();
+    };
     calls.processEvents = [] {
         QCoreApplication::processEvents();
     };

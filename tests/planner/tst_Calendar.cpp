@@ -560,10 +560,13 @@ void TestCalendar::failedLoadReports()
     m_seam->clear();
 
     db::Database& db = core::database();
+    // The views keep the table's old name, so that they fail to load.
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
     db.exec(QStringLiteral("ALTER TABLE \"Planner dates\" RENAME TO \"Planner dates away\""));
     int index = 1;
     calendar->SubLoadPlanner(index);
     db.exec(QStringLiteral("ALTER TABLE \"Planner dates away\" RENAME TO \"Planner dates\""));
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
 
     QCOMPARE(m_seam->shown().size(), 1);
     QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error loading planner data!")));

@@ -471,7 +471,8 @@ private Q_SLOTS:
         QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QTRY_VERIFY(entry() && entry()->isVisible());
         entry()->inputTxt(2)->setText(QStringLiteral("changed1"));
-        // Take the table away from under the view.
+        // Take the table away from under the view, which keeps its old name.
+        core::database().exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
         core::database().exec(
             QStringLiteral("ALTER TABLE \"Password entries\" RENAME TO \"Moved away\""));
 
@@ -492,6 +493,7 @@ private Q_SLOTS:
 
         core::database().exec(
             QStringLiteral("ALTER TABLE \"Moved away\" RENAME TO \"Password entries\""));
+        core::database().exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
         for (const dialogs::Shown& box : m_seam->shown()) {
             QVERIFY(!box.prompt.contains(QStringLiteral("secret123")));
             QVERIFY(!box.prompt.contains(QStringLiteral("changed1")));

@@ -11,6 +11,7 @@
 #include "platform/DesktopUrl.h"
 #include "platform/Dialogs.h"
 #include "platform/StoredTextEdit.h"
+#include "platform/TabOrder.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -183,6 +184,27 @@ ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop
         connect(m_popMailMenu[size_t(i)], &QAction::triggered, this,
                 [this, i] { PopMailMenu_Click(i); });
     }
+    // The mail buttons own the menu, as a drop-down button does: a press
+    // readies its entries for that button's address, then opens it.
+    for (int i : {7, 8}) {
+        connect(m_cButtons[size_t(i)], &QPushButton::pressed, this,
+                [this, i] { prepareMailMenu(i); });
+        m_cButtons[size_t(i)]->setMenu(m_mailMenu);
+    }
+
+    // Tab runs from the name through the pages in order: on each page its
+    // page buttons, then its boxes, each dial or mail button after its box.
+    QList<QWidget*> order{m_toolbar, m_boxes[0]};
+    for (const Page& page : pages()) {
+        for (const auto& [button, caption] : page.pageButtons)
+            order << m_cButtons[size_t(button)];
+        for (const PageBox& entry : page.boxes) {
+            order << m_boxes[size_t(entry.box)];
+            if (entry.button >= 0)
+                order << m_cButtons[size_t(entry.button)];
+        }
+    }
+    chainTabOrder(order);
 }
 
 void ContactRecP::buildPages()
@@ -467,6 +489,12 @@ long ContactRecP::SubDialNumber(const QString& number, const QString& /*calledPa
 
 void ContactRecP::showMailMenu(int index)
 {
+    prepareMailMenu(index);
+    m_cButtons[size_t(index)]->showMenu();
+}
+
+void ContactRecP::prepareMailMenu(int index)
+{
     const QString address = boxText(index == 7 ? 3 : 14);
     const bool available = !address.trimmed().isEmpty();
     // The quick mail note needs the quick mail window.
@@ -474,8 +502,6 @@ void ContactRecP::showMailMenu(int index)
         available && WindowRegistry::instance().hasFactory(QStringLiteral("SimpleMail")));
     m_popMailMenu[1]->setEnabled(available);
     core::app().gMailToAddress = address;
-    QPushButton* button = m_cButtons[size_t(index)];
-    m_mailMenu->popup(button->mapToGlobal(QPoint(button->width(), 0)));
 }
 
 void ContactRecP::PopMailMenu_Click(int index)

@@ -56,7 +56,9 @@ private:
     void save();
     void deleteContact();
     void dial(int index);
+    // Opens the mail menu on its button and waits for the choice.
     void showMailMenu(int index);
+    void prepareMailMenu(int index);
     void reloadList();
 
     std::array<QWidget*, kContactTextCount> m_boxes{};

@@ -124,10 +124,7 @@ void WebPanel::printPage()
     const auto choice = dialogs::printDialog(this);
     if (!choice)
         return;
-    if (!choice->pdfPath.isEmpty())
-        m_web->printToPdf(choice->pdfPath);
-    else
-        m_web->printOnPrinter(choice->printerName);
+    m_web->print(*choice);
 }
 
 void WebPanel::savePage()

@@ -287,12 +287,7 @@ void WordPanel::SubPrintRTF(RichEdit* target)
     if (!choice)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!choice->pdfPath.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(choice->pdfPath);
-    } else {
-        printer.setPrinterName(choice->printerName);
-    }
+    dialogs::applyPrintChoice(printer, *choice);
     target->setRichText(m_rtf->richText());
     SetRTFTargetDevice(*target->document(), printer, kMargin, kMargin);
     if (!SubPrintRTFPages(*target->document(), printer, kMargin, kMargin, kMargin, kMargin))

@@ -188,8 +188,14 @@ void Launch::Form_KeyDown(int key)
     if (key == Qt::Key_Up) {
         core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
+        // The window takes the focus as a whole: it goes back to the control
+        // that had it, a grid when none had.
+        QWidget* had = focusWidget();
         core::SubShowChildWindow(this, false, false);
-        setFocus();
+        if (had && had != this && isAncestorOf(had))
+            had->setFocus();
+        else
+            m_grid[0]->setFocus();
     }
 }
 

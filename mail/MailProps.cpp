@@ -6,8 +6,10 @@
 #include "core/UserSettings.h"
 #include "core/UserStore.h"
 #include "platform/Dialogs.h"
+#include "platform/TabOrder.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
+#include "platform/WheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +61,7 @@ MailProps::MailProps(QWidget* parent) : ChildWindow(QStringLiteral("MailProps"),
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields, not to the area
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
     outer->addWidget(scroll, 1);
@@ -108,6 +111,12 @@ MailProps::MailProps(QWidget* parent) : ChildWindow(QStringLiteral("MailProps"),
     smtpForm->addRow(QStringLiteral("Password"), m_smtpText[2]);
     layout->addWidget(smtp);
     layout->addStretch();
+    WheelGuard::install(scroll);
+    // Tab goes down the window as it reads.
+    chainTabOrder({m_toolbar, m_mailPropText[0], m_mailPropText[1], m_mailPort, m_mailSecurity,
+                   m_mailPropText[2], m_mailPropText[3], m_mailPropText[4], m_onlyContactMail,
+                   m_smtpText[0], m_smtpPort, m_smtpSecurity, m_authentication, m_smtpText[1],
+                   m_smtpText[2]});
 }
 
 void MailProps::SubInputEnabled(bool enabled)

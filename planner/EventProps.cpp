@@ -8,6 +8,7 @@
 #include "planner/PlannerStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/TabOrder.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WindowRegistry.h"
@@ -128,6 +129,9 @@ EventProps::EventProps(QWidget* parent)
     grid->addWidget(m_notifyDate[4], 4, 1);
     grid->addWidget(label(QStringLiteral("End time")), 4, 2);
     grid->addWidget(pair(m_notifyDate[5], m_duration), 4, 3);
+    // Tab reads the rows: left field, then right.
+    chainTabOrder({m_toolbar, m_textInp[0], m_datePick[0], m_combo[1], m_datePick[1], m_textInp[1],
+                   m_combo[0]});
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
     QFont small = font();

@@ -85,9 +85,19 @@ std::optional<PrintChoice> printDialog(QWidget* parent, const QString& title)
         dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    PrintChoice choice;
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return PrintChoice{{}, printer.outputFileName()};
-    return PrintChoice{printer.printerName(), {}};
+        choice.pdfPath = printer.outputFileName();
+    else
+        choice.printerName = printer.printerName();
+    choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        choice.fromPage = printer.fromPage();
+        choice.toPage = printer.toPage();
+    }
+    choice.copies = std::max(1, printer.copyCount());
+    choice.collate = printer.collateCopies();
+    return choice;
 }
 
 } // namespace zarno::dialogs

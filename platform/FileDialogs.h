@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace zarno::dialogs {
@@ -26,12 +27,22 @@ std::optional<FileChoice> saveFileDialog(QWidget* parent, const QString& title,
                                          const QString& suggestedPath, const QStringList& filters,
                                          const QString& selectedFilter = {});
 
-// Where a print goes: a printer by name, or a PDF file.
+// Where a print goes, a printer by name or a PDF file, and how: the paper's
+// orientation, the pages (counted from one; none chosen prints them all) and
+// the copies.
 struct PrintChoice {
     QString printerName;
     QString pdfPath;
+    bool landscape = false;
+    int fromPage = 0;
+    int toPage = 0;
+    int copies = 1;
+    bool collate = true;
 };
 std::optional<PrintChoice> printDialog(QWidget* parent, const QString& title = {});
+
+// Sets a printer up as the dialog was answered.
+void applyPrintChoice(QPrinter& printer, const PrintChoice& choice);
 
 // What a file or print dialog showed, as the seam records it.
 struct FileDialogShown {

@@ -1,6 +1,7 @@
 #include "platform/RichTextPrint.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QList>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -57,12 +58,24 @@ bool SubPrintRTFPages(QTextDocument& document, QPrinter& printer, int leftMargin
     layoutForPaper(document, printer, leftMargin, topMargin, rightMargin, bottomMargin);
     const int dpi = printer.resolution();
     const QSizeF page = document.pageSize();
+    // The chosen pages, and the copies the printer does not make itself.
+    const int pages = std::max(1, document.pageCount());
+    const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    QList<int> order;
+    for (int copy = 0; copy < (printer.collateCopies() ? copies : 1); ++copy)
+        for (int i = first - 1; i < last; ++i)
+            for (int same = 0; same < (printer.collateCopies() ? 1 : copies); ++same)
+                order << i;
+    if (order.isEmpty())
+        return true; // the chosen pages lie past the end
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const int pages = std::max(1, document.pageCount());
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const int i = order.at(n);
+        if (n > 0)
             printer.newPage();
         painter.save();
         painter.translate(toDevice(leftMargin, dpi), toDevice(topMargin, dpi));

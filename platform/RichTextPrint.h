@@ -14,9 +14,10 @@ namespace zarno {
 int SetRTFTargetDevice(QTextDocument& document, QPrinter& printer, int leftMargin,
                        int rightMargin);
 
-// Prints the whole document page by page inside the margins (twips). Lines
-// are never split across pages; an empty document still gives one page.
-// False when the printer could not be started.
+// Prints the document page by page inside the margins (twips): the printer's
+// page range (all pages when it has none), as many copies as it asks for.
+// Lines are never split across pages; an empty document still gives one
+// page. False when the printer could not be started.
 bool SubPrintRTFPages(QTextDocument& document, QPrinter& printer, int leftMargin, int topMargin,
                       int rightMargin, int bottomMargin);
 

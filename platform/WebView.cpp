@@ -1,5 +1,7 @@
 #include "platform/WebView.h"
 
+#include <QPrinter>
+
 namespace zarno {
 
 namespace {
@@ -59,16 +61,11 @@ void FakeWebView::complete(const QString& title, const QString& address)
     Q_EMIT documentComplete(url);
 }
 
-bool FakeWebView::printToPdf(const QString& path)
+bool FakeWebView::print(const dialogs::PrintChoice& choice)
 {
-    m_calls << QStringLiteral("pdf:") + path;
-    Q_EMIT printFinished(true);
-    return true;
-}
-
-bool FakeWebView::printOnPrinter(const QString& printerName)
-{
-    m_calls << QStringLiteral("print:") + printerName;
+    m_calls << (choice.pdfPath.isEmpty() ? QStringLiteral("print:") + choice.printerName
+                                         : QStringLiteral("pdf:") + choice.pdfPath);
+    m_lastPrint = choice;
     Q_EMIT printFinished(true);
     return true;
 }
@@ -90,3 +87,29 @@ void FakeWebView::openProfile(const QString& folder)
 }
 
 } // namespace zarno
+
+// Beside the view: every program that loads the engine links this file, and
+// the engine prints with it too.
+namespace zarno::dialogs {
+
+void applyPrintChoice(QPrinter& printer, const PrintChoice& choice)
+{
+    if (!choice.pdfPath.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice.pdfPath);
+    } else {
+        printer.setPrinterName(choice.printerName);
+    }
+    printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (choice.fromPage > 0 && choice.toPage >= choice.fromPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(choice.fromPage, choice.toPage);
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    printer.setCopyCount(std::max(1, choice.copies));
+    printer.setCollateCopies(choice.collate);
+}
+
+} // namespace zarno::dialogs

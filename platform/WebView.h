@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDialogs.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -31,10 +33,10 @@ public:
     virtual QString locationName() const = 0;
     virtual bool isSecure() const = 0;
 
-    // Prints the page into a PDF file, or on the printer the print dialog
-    // chose; false when nothing was started.
-    virtual bool printToPdf(const QString& path) = 0;
-    virtual bool printOnPrinter(const QString& printerName) = 0;
+    // Prints the page as the print dialog was answered: into a PDF file or
+    // on a printer, in its orientation, pages and copies; false when nothing
+    // was started.
+    virtual bool print(const dialogs::PrintChoice& choice) = 0;
     // Saves the page with everything it shows (complete), or its HTML only.
     virtual bool saveAs(const QString& path, bool complete) = 0;
 
@@ -80,11 +82,11 @@ public:
     QString locationUrl() const override { return m_url; }
     QString locationName() const override { return m_title; }
     bool isSecure() const override { return m_url.startsWith(QLatin1String("https:")); }
-    bool printToPdf(const QString& path) override;
-    bool printOnPrinter(const QString& printerName) override;
+    bool print(const dialogs::PrintChoice& choice) override;
     bool saveAs(const QString& path, bool complete) override;
     void openProfile(const QString& folder) override;
     QString profileFolder() const override { return m_profile; }
+    const dialogs::PrintChoice& lastPrint() const { return m_lastPrint; }
 
     // Completes the pending navigation (or a given address) with a title.
     void complete(const QString& title = {}, const QString& address = {});
@@ -108,6 +110,7 @@ private:
     QString m_pending;
     QString m_profile;
     QStringList m_calls;
+    dialogs::PrintChoice m_lastPrint;
     QStringList m_navigations;
     bool m_autoComplete = false;
 };

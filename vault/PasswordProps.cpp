@@ -7,6 +7,7 @@
 #include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Launch.h"
+#include "platform/TabOrder.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "vault/PasswordRows.h"
@@ -118,6 +119,8 @@ PasswordProps::PasswordProps(QWidget* parent)
     m_urlPicture->hide();
     connect(m_launchApp, &QLineEdit::textChanged, this, [this] { InputTxt_Change(3); });
     layout->addStretch();
+    // Tab reads the window: the toolbar, then the boxes two by two.
+    chainTabOrder({m_toolbar, m_input[0], m_input[1], m_input[2], m_showPassword, m_input[3]});
 }
 
 void PasswordProps::Form_Load()

@@ -13,6 +13,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace zarno {
@@ -165,20 +167,18 @@ QString EngineWebView::locationName() const
                                                                                          : title;
 }
 
-bool EngineWebView::printToPdf(const QString& path)
-{
-    if (m_view->url().isEmpty())
-        return false;
-    m_view->page()->printToPdf(path);
-    return true;
-}
-
-bool EngineWebView::printOnPrinter(const QString& printerName)
+bool EngineWebView::print(const dialogs::PrintChoice& choice)
 {
     if (m_view->url().isEmpty() || m_printer)
         return false;
-    m_printer = new QPrinter(QPrinter::HighResolution);
-    m_printer->setPrinterName(printerName);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dialogs::applyPrintChoice(*printer, choice);
+    if (!choice.pdfPath.isEmpty() && choice.copies <= 1) {
+        // One copy into a file keeps the page's text as text.
+        m_view->page()->printToPdf(choice.pdfPath, printer->pageLayout(), printer->pageRanges());
+        return true;
+    }
+    m_printer = printer.release();
     connect(
         m_view, &QWebEngineView::printFinished, this,
         [this](bool ok) {
@@ -188,6 +188,11 @@ bool EngineWebView::printOnPrinter(const QString& printerName)
         },
         Qt::SingleShotConnection);
     m_view->print(m_printer);
+    // The engine lays out only the chosen pages, and has taken them by now;
+    // its pages are then put on the printer one by one, and counting the
+    // range again there would miss them.
+    m_printer->setPrintRange(QPrinter::AllPages);
+    m_printer->setFromTo(0, 0);
     return true;
 }
 

@@ -27,8 +27,7 @@ public:
     QString locationUrl() const override;
     QString locationName() const override;
     bool isSecure() const override { return m_secure; }
-    bool printToPdf(const QString& path) override;
-    bool printOnPrinter(const QString& printerName) override;
+    bool print(const dialogs::PrintChoice& choice) override;
     bool saveAs(const QString& path, bool complete) override;
     void openProfile(const QString& folder) override;
     QString profileFolder() const override { return m_profileFolder; }

@@ -2,6 +2,7 @@
 // contact, dial it and mail it through the desktop, keep its history, search
 // and delete it.
 #include "LoggedOnMain.h"
+#include "TabWalk.h"
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactRecP.h"
 #include "contacts/ContactStore.h"
@@ -20,6 +21,7 @@
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zarno;
 using namespace zarno::contacts;
@@ -303,20 +306,49 @@ private Q_SLOTS:
         QCOMPARE(prompts().size(), 2);
     }
 
+    // Presses a mail button as the user does and, in the menu that drops
+    // from it, clicks the entry with that text or closes the menu; the
+    // entries it offered, or "no menu" when none opened.
+    QStringList pressMailButton(int button, const QString& choose = {})
+    {
+        QStringList offered{QStringLiteral("no menu")};
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            offered.clear();
+            QAction* chosen = nullptr;
+            for (QAction* entry : menu->actions()) {
+                if (!entry->isEnabled())
+                    continue;
+                offered << entry->text();
+                if (entry->text() == choose)
+                    chosen = entry;
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            else
+                menu->close();
+        });
+        QTest::mouseClick(record()->cButton(button), Qt::LeftButton);
+        return offered;
+    }
+
     void mailLaunchYesNoAndFailure()
     {
         openNewContact(QStringLiteral("Mailer"), QString(),
                        QStringLiteral(" ann@example.org?cc=x "));
         ContactRecP* r = record();
-        r->CButton_Click(7);
-        QCOMPARE(core::app().gMailToAddress, QStringLiteral(" ann@example.org?cc=x "));
+        // The menu belongs to its button, where the desktop's reader finds it.
+        QCOMPARE(r->cButton(7)->menu(), r->mailMenu());
+        QCOMPARE(r->cButton(8)->menu(), r->mailMenu());
         // No quick mail window in this program yet.
-        QVERIFY(!r->popMailMenu(0)->isEnabled());
-        QVERIFY(r->popMailMenu(1)->isEnabled());
-        r->mailMenu()->hide();
+        QCOMPARE(pressMailButton(7), QStringList{"&Default mail application"});
+        QCOMPARE(core::app().gMailToAddress, QStringLiteral(" ann@example.org?cc=x "));
 
         m_seam->answer(vbNo);
-        r->popMailMenu(1)->trigger();
+        QCOMPARE(pressMailButton(7, QStringLiteral("&Default mail application")),
+                 QStringList{"&Default mail application"});
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].scheme(), QStringLiteral("mailto"));
         QVERIFY(!m_opened[0].hasQuery());
@@ -325,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(record());
 
         m_seam->answer(vbYes);
-        record()->popMailMenu(1)->trigger();
+        pressMailButton(7, QStringLiteral("&Default mail application"));
         QTRY_VERIFY(history());
         QCOMPARE(memos().last(),
                  QStringLiteral("Email send to:\r\n ann@example.org?cc=x \r\nat 02:05PM"));
@@ -336,19 +368,33 @@ private Q_SLOTS:
         useDesktop(false);
         m_seam->clear();
         m_opened.clear();
-        record()->CButton_Click(7);
-        record()->mailMenu()->hide();
-        record()->popMailMenu(1)->trigger();
+        pressMailButton(7, QStringLiteral("&Default mail application"));
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(prompts().size(), 1);
         QVERIFY(prompts()[0].startsWith(QStringLiteral("Error launching mail application!")));
 
         // An all-blank address offers neither entry.
         record()->setBoxText(3, QStringLiteral("   "));
-        record()->CButton_Click(7);
-        record()->mailMenu()->hide();
-        QVERIFY(!record()->popMailMenu(1)->isEnabled());
+        QCOMPARE(pressMailButton(7), QStringList{});
         QCOMPARE(core::app().gMailToAddress, QStringLiteral("   "));
+    }
+
+    // Tab from the name through each page: its page buttons, then its
+    // boxes, each dial or mail button after its box.
+    void tabRunsThroughThePages()
+    {
+        openNewContact(QStringLiteral("Tabbed"), QString());
+        ContactRecP* r = record();
+        QCOMPARE(tabWalk(r->box(0), r),
+                 (QStringList{"ContactText0", "CButton0", "ContactText1", "CButton12",
+                              "ContactText2", "CButton13", "ContactText3", "CButton7", "Save",
+                              "Delete ", "Personal", "Business", "History"}));
+        r->Toolbar_ButtonClick(QStringLiteral("Business"));
+        r->CButton_Click(2);
+        QCOMPARE(
+            tabWalk(r->box(0), r),
+            (QStringList{"ContactText0", "CButton3", "CButton4", "ContactText15", "ContactText16",
+                         "ContactText17", "Save", "Delete ", "Personal", "Business", "History"}));
     }
 
     void pastedQuoteListsNoOtherUsersContact()

@@ -131,10 +131,12 @@ private Q_SLOTS:
         QCOMPARE(web()->navigations().size(), 1);
         QCOMPARE(m_main->frameRectTwips().width(), 11700);
 
-        // An address with Enter; two pages of one site leave one history row.
-        panel()->CmbURL()->setEditText(QStringLiteral("http://site.example/a"));
+        // An address typed with Enter, the keys going to the box as the
+        // keyboard sends them; two pages of one site leave one history row.
+        panel()->CmbURL()->clearEditText();
         web()->clearCalls();
-        QTest::keyClick(panel()->CmbURL()->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(panel()->CmbURL(), QStringLiteral("http://site.example/a"));
+        QTest::keyClick(panel()->CmbURL(), Qt::Key_Return);
         QCOMPARE(web()->navigations(), QStringList{"http://site.example/a"});
         web()->complete(QStringLiteral("Page A"));
         web()->navigate(QStringLiteral("http://site.example/b/c"));

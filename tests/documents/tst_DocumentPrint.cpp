@@ -1,6 +1,7 @@
 // Printing the editor to PDF under the offscreen platform, read back with
 // the poppler tools.
 #include "DocumentsTestDb.h"
+#include "PdfTools.h"
 
 #include "documents/RichEdit.h"
 #include "documents/WordPanel.h"
@@ -23,19 +24,10 @@ using namespace zarno::documents;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int pageCount(const QString& pdf)
 {
     const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const QRegularExpressionMatch match = pages.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch match = pages.match(runPdfTool(QStringLiteral("pdfinfo"), {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -50,13 +42,42 @@ private:
     std::unique_ptr<WordPanel> m_panel;
     QTemporaryDir m_dir;
 
-    QString print()
+    QString print(dialogs::PrintChoice choice = {})
     {
         static int n = 0;
-        const QString pdf = m_dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
-        m_files->answerPrint(dialogs::PrintChoice{QString(), pdf});
+        choice.pdfPath = m_dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
+        m_files->answerPrint(choice);
         m_panel->SubPrintRTF(m_panel->RTFprint());
-        return pdf;
+        return choice.pdfPath;
+    }
+    QStringList typeLines(int count)
+    {
+        QStringList lines;
+        // About 45 lines of 12 points fill one page inside one-inch margins.
+        for (int i = 1; i <= count; ++i)
+            lines << QStringLiteral("Line number %1 of the printed document").arg(i);
+        m_panel->RTF()->setPlainText(lines.join(QLatin1Char('\n')));
+        QTextCharFormat size;
+        size.setFontPointSize(12);
+        QTextCursor all(m_panel->RTF()->document());
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(size);
+        return lines;
+    }
+
+    // The first line's number on each page of a print.
+    QStringList firstLines(const QString& pdf)
+    {
+        const QRegularExpression number(QStringLiteral("Line number (\\d+)"));
+        QStringList printed;
+        for (int page = 1; page <= pageCount(pdf); ++page) {
+            const QString text =
+                runPdfTool(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                            QString::number(page), pdf, QStringLiteral("-")});
+            printed << number.match(text).captured(1);
+        }
+        return printed;
     }
 
 private Q_SLOTS:
@@ -91,21 +112,12 @@ private Q_SLOTS:
 
     void threePagesPrintEveryLineOnceInOrder()
     {
-        QStringList lines;
-        // About 45 lines of 12 points fill one page inside one-inch margins.
-        for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("Line number %1 of the printed document").arg(i);
-        m_panel->RTF()->setPlainText(lines.join(QLatin1Char('\n')));
-        QTextCharFormat size;
-        size.setFontPointSize(12);
-        QTextCursor all(m_panel->RTF()->document());
-        all.select(QTextCursor::Document);
-        all.mergeCharFormat(size);
+        const QStringList lines = typeLines(120);
 
         const QString pdf = print();
         QCOMPARE(pageCount(pdf), 3);
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                              QStringLiteral("-")});
+        const QString text = runPdfTool(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QStringList printed;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QChar(0x0c)))
@@ -122,6 +134,65 @@ private Q_SLOTS:
         m_panel->RTFprint()->resize(300, 100);
         QVERIFY(m_panel->RTFprint()->document()->size().width() > 0);
         QCOMPARE(m_panel->RTF()->toPlainText(), lines.join(QLatin1Char('\n')));
+    }
+
+    // The dialog's pages, copies and orientation, against the pages of the
+    // whole document.
+    void printsWhatTheDialogChose_data()
+    {
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<int>("toPage");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("all") << 0 << 0 << 1 << true << false << QList<int>{1, 2, 3};
+        QTest::newRow("second only") << 2 << 2 << 1 << true << false << QList<int>{2};
+        QTest::newRow("past the end stops at the end")
+            << 3 << 9 << 1 << true << false << QList<int>{3};
+        QTest::newRow("two copies collated")
+            << 1 << 2 << 2 << true << false << QList<int>{1, 2, 1, 2};
+        QTest::newRow("two copies page by page")
+            << 2 << 3 << 2 << false << false << QList<int>{2, 2, 3, 3};
+        QTest::newRow("landscape") << 1 << 1 << 1 << true << true << QList<int>{1};
+    }
+    void printsWhatTheDialogChose()
+    {
+        QFETCH(int, fromPage);
+        QFETCH(int, toPage);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(bool, landscape);
+        QFETCH(QList<int>, pages);
+        typeLines(120);
+        const QStringList whole = firstLines(print());
+        QCOMPARE(whole.size(), 3);
+        dialogs::PrintChoice choice;
+        choice.fromPage = fromPage;
+        choice.toPage = toPage;
+        choice.copies = copies;
+        choice.collate = collate;
+        choice.landscape = landscape;
+        const QString pdf = print(choice);
+        const QString info = runPdfTool(QStringLiteral("pdfinfo"), {pdf});
+        QCOMPARE(pdfIsLandscape(info), landscape);
+        if (landscape) {
+            QCOMPARE(pageCount(pdf), 1);
+            return; // its pages are shorter
+        }
+        QStringList expected;
+        for (int page : pages)
+            expected << whole.at(page - 1);
+        QCOMPARE(firstLines(pdf), expected);
+    }
+
+    void pagesPastTheEndPrintNothing()
+    {
+        typeLines(10);
+        dialogs::PrintChoice choice;
+        choice.fromPage = choice.toPage = 2;
+        QVERIFY(!QFile::exists(print(choice)));
+        QVERIFY(m_seam->shown().isEmpty());
     }
 
     void emptyDocumentPrintsOnePage()

@@ -1,14 +1,17 @@
 // The real browser engine against a small HTTP server on 127.0.0.1: load,
 // title, the completed addresses, print to PDF and save as.
+#include "PdfTools.h"
 #include "platform/web/EngineWebView.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -37,7 +40,13 @@ public:
                         }
                     }
                     QByteArray body;
-                    if (path.startsWith("/second"))
+                    if (path.startsWith("/pages"))
+                        body = "<html><head><title>Four pages</title></head><body>"
+                               "<p style='break-after:page'>Page one</p>"
+                               "<p style='break-after:page'>Page two</p>"
+                               "<p style='break-after:page'>Page three</p>"
+                               "<p>Page four</p></body></html>";
+                    else if (path.startsWith("/second"))
                         body = "<html><head><title>Second page</title></head>"
                                "<body><p>Two</p></body></html>";
                     else
@@ -115,6 +124,53 @@ private:
     const QTemporaryDir& dir;
 
 private Q_SLOTS:
+    // The print dialog's orientation, pages and copies reach the page.
+    void printsWhatTheDialogChose()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        PageServer server;
+        EngineWebView view;
+        view.resize(640, 480);
+        view.show();
+        view.openProfile(QString());
+        QSignalSpy completed(&view, &WebView::documentComplete);
+        view.navigate(server.url(QStringLiteral("/pages")));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 30000);
+
+        struct Case {
+            dialogs::PrintChoice choice;
+            int pages;
+            bool landscape;
+        };
+        dialogs::PrintChoice all;
+        dialogs::PrintChoice second;
+        second.landscape = true;
+        second.fromPage = second.toPage = 2;
+        dialogs::PrintChoice twice;
+        twice.fromPage = 3;
+        twice.toPage = 4;
+        twice.copies = 2;
+        int n = 0;
+        for (Case c : {Case{all, 4, false}, Case{second, 1, true}, Case{twice, 4, false}}) {
+            c.choice.pdfPath = dir.filePath(QStringLiteral("pages%1.pdf").arg(++n));
+            QSignalSpy printed(&view, &WebView::printFinished);
+            QVERIFY(view.print(c.choice));
+            QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
+            QVERIFY2(printed.at(0).at(0).toBool(), qPrintable(c.choice.pdfPath));
+            const QString info = runPdfTool(QStringLiteral("pdfinfo"), {c.choice.pdfPath});
+            QVERIFY2(
+                info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(c.pages))),
+                qPrintable(info));
+            QCOMPARE(pdfIsLandscape(info), c.landscape);
+        }
+        // One copy into a file keeps the text.
+        const QString text =
+            runPdfTool(QStringLiteral("pdftotext"),
+                       {dir.filePath(QStringLiteral("pages2.pdf")), QStringLiteral("-")});
+        QCOMPARE(text.trimmed(), QStringLiteral("Page two"));
+    }
+
     void loadsPrintsAndSaves()
     {
         PageServer server;
@@ -174,7 +230,7 @@ private Q_SLOTS:
 
         QSignalSpy printed(&view, &WebView::printFinished);
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        QVERIFY(view.printToPdf(pdf));
+        QVERIFY(view.print(dialogs::PrintChoice{QString(), pdf}));
         QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
         QVERIFY(printed.at(0).at(0).toBool());
         QFile pdfFile(pdf);

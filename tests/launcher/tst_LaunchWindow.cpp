@@ -20,6 +20,7 @@
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -268,11 +269,19 @@ private Q_SLOTS:
     {
         fillGroups();
         groups()->setFocus();
-        QTest::keyClick(groups(), Qt::Key_Down);
+        QTRY_VERIFY(groups()->hasFocus());
+        // The keys go where the keyboard sends them: the focus stays in the
+        // grid.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(groups()->hasFocus());
         QCOMPARE(core::app().gLaunchGroupRow, m_homeGroup);
         QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("Home"));
         QCOMPARE(shownNames(), (QStringList{"W1", "W2", "W3"}));
-        QTest::keyClick(groups(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(groups()->hasFocus());
+        QCOMPARE(groups()->textMatrix(groups()->row(), 1), QStringLiteral("Work"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(shownNames(), QStringList{"H1"});
         // Reloading the groups keeps Home; closing forgets the row only.
         win()->SubLoadGroupList();

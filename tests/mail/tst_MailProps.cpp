@@ -1,4 +1,6 @@
 #include "MailTestDb.h"
+#include "TabWalk.h"
+#include "WheelOver.h"
 #include "mail/MailProps.h"
 #include "platform/Dialogs.h"
 #include "platform/Scrambler.h"
@@ -8,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zarno;
@@ -59,6 +63,52 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("MailPortText"))->text(), "110");
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("SMTPPortText"))->text(), "25");
         QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("MailSecurity"))->currentText(), "None");
+    }
+
+    void tabGoesDownTheWindow()
+    {
+        MailTestDb t;
+        MailProps w;
+        w.Form_Load();
+        w.show();
+        QCOMPARE(
+            tabWalk(w.mailPropText(0), &w),
+            (QStringList{"MailPropText0", "MailPropText1", "MailPortText", "MailSecurity",
+                         "MailPropText2", "MailPropText3", "MailPropText4", "ChkOnlyContactMail",
+                         "MailPropSMTPText0", "SMTPPortText", "SMTPSecurity", "ChckAuthetication",
+                         "MailPropSMTPText1", "MailPropSMTPText2", "Save"}));
+    }
+
+    // While the fields scroll, the wheel over a list box scrolls them,
+    // unless the box has the focus.
+    void wheelOverASecurityBoxScrollsTheFields()
+    {
+        MailTestDb t;
+        MailProps w;
+        w.Form_Load();
+        w.resize(w.width(), 160);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* scroll = w.findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        auto* security = w.findChild<QComboBox*>(QStringLiteral("MailSecurity"));
+        scroll->ensureWidgetVisible(security);
+        const int top = bar->value();
+        w.mailPropText(0)->setFocus();
+        QTRY_VERIFY(w.mailPropText(0)->hasFocus());
+
+        wheelOver(security, -1);
+        QCOMPARE(security->currentIndex(), 0);
+        QVERIFY(!security->hasFocus());
+        QVERIFY(bar->value() > top);
+
+        security->setFocus();
+        QTRY_VERIFY(security->hasFocus());
+        const int now = bar->value();
+        wheelOver(security, -1);
+        QCOMPARE(security->currentIndex(), 1);
+        QCOMPARE(bar->value(), now);
     }
 
     void savesSecretsScrambledAndReloads()

@@ -2,6 +2,7 @@
 // saves when the planner's selection moves, and whether every control a
 // user needs shows inside the main window in each layout.
 #include "LoggedOnPlanner.h"
+#include "TabWalk.h"
 
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
@@ -201,6 +202,29 @@ private Q_SLOTS:
         QCOMPARE(recordsOf(b.plannerID), bBefore);
         QCOMPARE(editor()->loadedPlannerID(), a.plannerID);
         QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Alpha moved"));
+    }
+
+    // Row by row, left then right: a new event with its pickers, and a
+    // stored one, whose first date and repeat are only shown.
+    void editorTabFollowsTheRows()
+    {
+        setLayout(false, false);
+        QVERIFY(core::runMenuCommand(QStringLiteral("New event")));
+        QVERIFY(editor());
+        QTRY_VERIFY(editor()->isVisible());
+        QCOMPARE(tabWalk(editor()->textInp(0), editor()),
+                 (QStringList{"TextInp0", "DatePick0", "Combo1", "DatePick1", "TextInp1", "Combo0",
+                              "Save"}));
+        core::SubShowChildWindow(editor(), true, false);
+
+        addEvent(QStringLiteral("Alpha"), kMonday.addDays(4));
+        int none = 0;
+        calendar()->SubLoadPlanner(none);
+        calendar()->LbLEvent_DblClick(labelOf(QStringLiteral("Alpha")));
+        QVERIFY(editor());
+        QTRY_VERIFY(editor()->isVisible());
+        QCOMPARE(tabWalk(editor()->textInp(0), editor()),
+                 (QStringList{"TextInp0", "DatePick1", "TextInp1", "Combo0", "Save", "Delete"}));
     }
 
     void failedSaveKeepsTheWindow()

@@ -2,6 +2,7 @@
 // changed in the entry window, dragged out of the list, launched, deleted
 // from the window and from the menu, and the shown password copied.
 #include "LoggedOnMain.h"
+#include "TabWalk.h"
 #include "core/BrowserPanel.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
@@ -219,6 +220,23 @@ private Q_SLOTS:
         clickSave();
         QVERIFY(!entry()->showPassword()->isChecked());
         QCOMPARE(entry()->inputTxt(2)->echoMode(), QLineEdit::Password);
+    }
+
+    // Tab goes down the window as it reads, and a password typed after Tab
+    // lands in the password box.
+    void tabFollowsTheWindow()
+    {
+        openList();
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add password")));
+        QTRY_VERIFY(entry() && entry()->isVisible());
+        QCOMPARE(tabWalk(entry()->inputTxt(0), entry()),
+                 (QStringList{"InputTxt0", "InputTxt1", "InputTxt2", "ShowPassword", "InputTxt3",
+                              "Save"}));
+        entry()->inputTxt(1)->setFocus();
+        QTRY_VERIFY(entry()->inputTxt(1)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(entry()->inputTxt(2)->text(), QStringLiteral("typed"));
     }
 
     void dragCarriesThePressedRowOnRequest()

@@ -6,11 +6,94 @@
 
 #include "core/WindowManager.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QToolButton>
 
 namespace zarno::core {
+
+namespace {
+
+const char* const kCloseBoxName = "CloseBox";
+constexpr int kCloseBoxSize = 13;
+
+bool isPlainEscape(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
+// Watches the frame for the window: subclasses filter events of their own
+// and need not pass these on.
+class FrameWatcher : public QObject {
+public:
+    explicit FrameWatcher(ChildWindow* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (isPlainEscape(event)) {
+            m_window->closeByUser();
+            return true;
+        }
+        // The window's own widget is laid over the box on every resize.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_window->placeCloseBox();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChildWindow* m_window;
+};
+
+// Escape typed while no control has the focus reaches the main window: it
+// closes the child window in front, as the user sees it as the active one.
+class AreaWatcher : public QObject {
+public:
+    explicit AreaWatcher(QMdiArea* area) : QObject(area), m_area(area) {}
+
+    static void watch(QMdiArea* area, QWidget* mainWindow)
+    {
+        static const char* const watched = "escapeWatched";
+        if (area->property(watched).toBool())
+            return;
+        area->setProperty(watched, true);
+        mainWindow->installEventFilter(new AreaWatcher(area));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!isPlainEscape(event) || QApplication::focusWidget())
+            return QObject::eventFilter(watched, event);
+        if (ChildWindow* front = frontWindow()) {
+            front->closeByUser();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChildWindow* frontWindow() const
+    {
+        const QList<QMdiSubWindow*> stack = m_area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+            auto* child = qobject_cast<ChildWindow*>((*it)->widget());
+            if (child && (*it)->isVisible())
+                return child;
+        }
+        return nullptr;
+    }
+
+    QMdiArea* m_area;
+};
 
 ChildWindow::ChildWindow(const QString& name, Kind kind, QWidget* parent)
     : QWidget(parent), m_kind(kind)
@@ -47,6 +130,36 @@ void ChildWindow::embed()
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_subWindow->setWindowTitle(windowTitle());
     connect(this, &QWidget::windowTitleChanged, m_subWindow, &QWidget::setWindowTitle);
+    // A click on a part that takes no focus leaves the focus on the frame;
+    // Escape typed there closes the window too.
+    m_subWindow->installEventFilter(new FrameWatcher(this));
+    AreaWatcher::watch(frame->mdiArea(), frame->widget());
+    if (m_kind == Kind::List) {
+        // The close box the title bar would have carried, inside the border.
+        auto* box = new QToolButton(m_subWindow);
+        box->setObjectName(QString::fromLatin1(kCloseBoxName));
+        box->setAutoRaise(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setToolTip(tr("Close"));
+        box->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        box->setIconSize(QSize(kCloseBoxSize - 4, kCloseBoxSize - 4));
+        box->setFixedSize(kCloseBoxSize, kCloseBoxSize);
+        connect(box, &QToolButton::clicked, this, &ChildWindow::closeByUser);
+        placeCloseBox();
+    }
+}
+
+void ChildWindow::placeCloseBox()
+{
+    if (!m_subWindow)
+        return;
+    auto* box = m_subWindow->findChild<QToolButton*>(QString::fromLatin1(kCloseBoxName),
+                                                     Qt::FindDirectChildrenOnly);
+    if (!box)
+        return;
+    const QMargins border = m_subWindow->contentsMargins();
+    box->move(m_subWindow->width() - border.right() - box->width(), border.top());
+    box->raise();
 }
 
 QWidget* ChildWindow::frameWidget()
@@ -96,12 +209,19 @@ void ChildWindow::showChild(bool raise)
     }
 }
 
+void ChildWindow::closeByUser()
+{
+    if (m_kind == Kind::Prop)
+        SubShowChildWindow(this, true, false);
+    else
+        WindowRegistry::unload(this);
+}
+
 void ChildWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes a property window the way the manager closes it.
-    if (m_kind == Kind::Prop && event->key() == Qt::Key_Escape &&
-        event->modifiers() == Qt::NoModifier) {
-        SubShowChildWindow(this, true, false);
+    // Escape that no control of the window took for itself.
+    if (isPlainEscape(event)) {
+        closeByUser();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -42,11 +42,18 @@ public:
     QWidget* frameWidget();
     const QWidget* frameWidget() const;
 
+    // Closes the window as the user does, through Escape or the close box:
+    // a property window through the manager, a list window by unloading it,
+    // its close handler run either way.
+    void closeByUser();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void embed();
+    friend class FrameWatcher;
+    void placeCloseBox();
     Kind m_kind;
     QMdiSubWindow* m_subWindow = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -43,9 +44,23 @@ protected:
             m_window->closeByUser();
             return true;
         }
-        // The window's own widget is laid over the box on every resize.
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        switch (event->type()) {
+        case QEvent::Resize:
+            // A size the window gives its frame itself is the size it wants.
+            if (!m_window->m_fitting)
+                m_window->m_wantedSize = static_cast<QResizeEvent*>(event)->size();
+            m_window->fitToArea();
+            // The window's own widget is laid over the box on every resize.
             m_window->placeCloseBox();
+            break;
+        case QEvent::Move:
+        case QEvent::Show:
+            m_window->fitToArea();
+            m_window->placeCloseBox();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -61,16 +76,28 @@ public:
 
     static void watch(QMdiArea* area, QWidget* mainWindow)
     {
-        static const char* const watched = "escapeWatched";
+        static const char* const watched = "childWindowsWatched";
         if (area->property(watched).toBool())
             return;
         area->setProperty(watched, true);
-        mainWindow->installEventFilter(new AreaWatcher(area));
+        auto* watcher = new AreaWatcher(area);
+        mainWindow->installEventFilter(watcher);
+        area->viewport()->installEventFilter(watcher);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The main window's area grew or shrank: its windows fit it again.
+        if (watched == m_area->viewport()) {
+            if (event->type() == QEvent::Resize) {
+                for (QMdiSubWindow* frame : m_area->subWindowList()) {
+                    if (auto* child = qobject_cast<ChildWindow*>(frame->widget()))
+                        child->fitToArea();
+                }
+            }
+            return QObject::eventFilter(watched, event);
+        }
         if (!isPlainEscape(event) || QApplication::focusWidget())
             return QObject::eventFilter(watched, event);
         if (ChildWindow* front = frontWindow()) {
@@ -132,6 +159,7 @@ void ChildWindow::embed()
     connect(this, &QWidget::windowTitleChanged, m_subWindow, &QWidget::setWindowTitle);
     // A click on a part that takes no focus leaves the focus on the frame;
     // Escape typed there closes the window too.
+    m_wantedSize = m_subWindow->size();
     m_subWindow->installEventFilter(new FrameWatcher(this));
     AreaWatcher::watch(frame->mdiArea(), frame->widget());
     if (m_kind == Kind::List) {
@@ -160,6 +188,24 @@ void ChildWindow::placeCloseBox()
     const QMargins border = m_subWindow->contentsMargins();
     box->move(m_subWindow->width() - border.right() - box->width(), border.top());
     box->raise();
+}
+
+void ChildWindow::fitToArea()
+{
+    if (!m_subWindow || !m_subWindow->mdiArea() || m_fitting || !m_wantedSize.isValid())
+        return;
+    const QWidget* area = m_subWindow->mdiArea()->viewport();
+    // A window sliding in is measured from where the slide ends.
+    const int top =
+        std::max(m_subWindow->y(), twips::toPixels(layout::kChildTop, twips::perPixelY()));
+    const int left = std::max(m_subWindow->x(), 0);
+    const QSize room(std::max(1, area->width() - left), std::max(1, area->height() - top));
+    const QSize size = m_wantedSize.boundedTo(room);
+    if (size == m_subWindow->size())
+        return;
+    m_fitting = true;
+    m_subWindow->resize(size);
+    m_fitting = false;
 }
 
 QWidget* ChildWindow::frameWidget()
@@ -194,7 +240,15 @@ void ChildWindow::setLeftTwips(int left)
 void ChildWindow::setHeightTwips(int height)
 {
     QWidget* w = frameWidget();
-    w->resize(w->width(), std::max(1, twips::toPixels(height, twips::perPixelY())));
+    const int pixels = std::max(1, twips::toPixels(height, twips::perPixelY()));
+    if (!m_subWindow) {
+        w->resize(w->width(), pixels);
+        return;
+    }
+    // The width asked for before stays asked for, whatever room there was.
+    m_wantedSize.setHeight(pixels);
+    w->resize(m_wantedSize);
+    fitToArea();
 }
 
 void ChildWindow::showChild(bool raise)

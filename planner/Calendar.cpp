@@ -15,11 +15,13 @@
 #include "platform/WindowRegistry.h"
 
 #include <QCalendarWidget>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace zarno::planner {
 
@@ -118,7 +120,8 @@ void Calendar::SubFormatSize(bool& compact)
         eventFrameHeight = plannerHeight - 50;
     } else {
         setHeightTwips(kCompactWindowHeight);
-        setGeometryTwips(m_frame[0], kPanelsLeft, kCompactTop, 2895, kCompactFrameHeight);
+        setGeometryTwips(m_frame[0], kPanelsLeft, kCompactTop, std::min(2895, kPanelsRoom),
+                         kCompactFrameHeight);
         setGeometryTwips(m_frame[1], kPanelsLeft, kCompactTop, kFrameWidth, kCompactFrameHeight);
     }
     setGeometryTwips(m_eventFrame, kEventFrameLeft, 0, s.eventFrameWidth, eventFrameHeight);

@@ -1,6 +1,8 @@
 // Every window the toolbar and its menus open, inside the real main window
 // with every subsystem, in each layout: the user can always leave it, and
 // every control it places can be reached.
+#include "WidgetShown.h"
+
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
@@ -24,11 +26,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -37,6 +44,7 @@
 #include <memory>
 
 using namespace zarno;
+using zarno::checks::shownRect;
 
 namespace {
 
@@ -94,6 +102,28 @@ QList<QWidget*> focusTargets(QWidget* window)
     return targets;
 }
 
+// The controls a user works with: inputs, buttons, lists and the labels
+// the window names (status and value labels; captions have no name).
+bool isControl(const QWidget* w)
+{
+    if (qobject_cast<const QLabel*>(w))
+        return !w->objectName().isEmpty();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w);
+}
+
+QScrollArea* scrollingPart(const QWidget* w, const QWidget* window)
+{
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w))
+            return area;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_EveryWindow : public QObject {
@@ -137,8 +167,6 @@ private:
         return window;
     }
 
-    // Escape as typed: to the focused control, or to the active window
-    // when none has the focus.
     // Escape as typed: to the focused control, or to the active window
     // when none has the focus.
     void shoot(const QString& name)
@@ -257,6 +285,65 @@ private Q_SLOTS:
         QTest::mouseClick(closeBox, Qt::LeftButton);
         QTRY_VERIFY(!window);
         QVERIFY(!core::FormIsLoaded(name));
+    }
+
+    // Every control shows inside the main window's area and the screen's
+    // work area, or inside a part that scrolls it into view when it takes
+    // the focus.
+    void everyControlCanBeReached_data() { everyWindowCanBeLeft_data(); }
+    void everyControlCanBeReached()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, opener);
+        const Opener& op = kOpeners[opener];
+        setLayout(kLayouts[layout]);
+        QPointer<core::ChildWindow> window = open(op);
+        QVERIFY(window);
+        shoot(QStringLiteral("%1-%2").arg(QString::fromLatin1(kLayouts[layout].name),
+                                          QString::fromLatin1(op.entry ? op.entry : op.window)));
+        // The window as the user first sees it, laid out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* client = m_main->mdiArea()->viewport();
+        const QRect workArea = m_main->screen()->availableGeometry();
+        QStringList cut;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!isControl(w) || !w->isVisibleTo(window) || w->focusProxy())
+                continue;
+            // A control taller than its scrolling part shows as much as fits.
+            int fits = w->height();
+            if (QScrollArea* area = scrollingPart(w, window)) {
+                fits = std::min(fits, area->viewport()->height() - 8);
+                if (w->focusPolicy() & Qt::TabFocus) {
+                    w->clearFocus();
+                    w->setFocus(Qt::TabFocusReason);
+                } else {
+                    area->ensureWidgetVisible(w, 0, 0);
+                }
+            }
+            const auto shows = [&] {
+                const QRect r = shownRect(w, client);
+                return r.width() == w->width() && r.height() >= fits;
+            };
+            // A part scrolls once it is laid out for the focus.
+            const bool shown = QTest::qWaitFor(shows, 1000);
+            const QRect global = shownRect(w, client).translated(client->mapToGlobal(QPoint(0, 0)));
+            if (!shown || !workArea.contains(global))
+                cut << QStringLiteral("%1 (%2) at %3,%4 %5x%6, shows %7x%8")
+                           .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                           .arg(w->mapTo(client, QPoint(0, 0)).x())
+                           .arg(w->mapTo(client, QPoint(0, 0)).y())
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(shownRect(w, client).width())
+                           .arg(shownRect(w, client).height());
+        }
+        // The manager does not lay the planner out in the plain layout, so
+        // coming from the stretched one it keeps its day grid below its
+        // bottom edge.
+        QEXPECT_FAIL("plain: Calendar", "the planner keeps the stretched layout's day grid",
+                     Continue);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        window->closeByUser();
     }
 
     // The event editor stays open after a save; the mouse click on Save

@@ -435,6 +435,11 @@ void Main::setFrameTopLeftTwips(int left, int top)
     move(left / core::app().gTwipsPerPixelX, top / core::app().gTwipsPerPixelY);
 }
 
+int Main::decorationHeightTwips() const
+{
+    return isVisible() ? (frameGeometry().height() - height()) * core::app().gTwipsPerPixelY : 0;
+}
+
 void Main::setFrameSizeTwips(int width, int height)
 {
     // The sizes are of the whole window, its title bar and borders included.
@@ -450,9 +455,14 @@ void Main::setTopmost(bool topmost)
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
         return;
     const bool visible = isVisible();
+    // A new flag makes a new native window, which a window manager would
+    // place afresh: it comes back where the user had it.
+    const QPoint at = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible)
+    if (visible) {
+        move(at);
         show();
+    }
 }
 
 bool Main::panelsVisible() const

@@ -44,19 +44,9 @@ bool present(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
-// unlink never follows a link: a stale name that is one goes, and what it
-// points at stays.
-void removeName(const QString& path)
+QString nameOf(const QString& path)
 {
-    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
-        throw systemFailure(errno, QStringLiteral("Cannot remove ") + path);
-}
-
-void removeWithSideFiles(const QString& path)
-{
-    removeName(path);
-    for (const char* suffix : kSideFiles)
-        removeName(path + QLatin1String(suffix));
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 void syncPath(const QString& path, bool folder)
@@ -126,7 +116,8 @@ public:
     Outcome run()
     {
         try {
-            runSteps();
+            if (!runSteps())
+                return {true, 0, {}, {}, false};
             return {true, 0, {}, m_backup};
         } catch (const db::DbError& error) {
             return failed(error.number(), error.description());
@@ -145,13 +136,37 @@ private:
 
     bool injected() const { return m_hooks.fail && m_hooks.fail(m_step); }
 
+    void report(const char* call, const QString& path, const QString& to = {}) const
+    {
+        if (m_hooks.folderCall)
+            m_hooks.folderCall(QLatin1String(call), nameOf(path), to.isEmpty() ? to : nameOf(to));
+    }
+
+    // unlink never follows a link: a stale name that is one goes, and what it
+    // points at stays.
+    void removeName(const QString& path) const
+    {
+        if (::unlink(native(path).constData()) == 0)
+            report("unlink", path);
+        else if (errno != ENOENT)
+            throw systemFailure(errno, QStringLiteral("Cannot remove ") + path);
+    }
+
+    void removeWithSideFiles(const QString& path) const
+    {
+        removeName(path);
+        for (const char* suffix : kSideFiles)
+            removeName(path + QLatin1String(suffix));
+    }
+
     void injectedFailure() const
     {
         if (injected())
             throw Failure{EIO, QStringLiteral("The step \"%1\" failed.").arg(stepName(m_step))};
     }
 
-    void runSteps()
+    // False when there was nothing to do.
+    bool runSteps()
     {
         step(Step::Lock);
         lock();
@@ -162,6 +177,11 @@ private:
         injectedFailure();
         // Never created here: a missing file fails the open.
         m_source = db::Database::open(m_database, m_key);
+        if (m_job == Job::Convert && m_source->form() == db::CipherForm::Current) {
+            m_source.reset();
+            m_lock.unlock();
+            return false;
+        }
 
         step(Step::RemoveStale);
         injectedFailure();
@@ -171,6 +191,7 @@ private:
         step(Step::Export);
         m_targetWritten = true;
         m_source->exportTo(m_target, m_key);
+        report("create", m_target);
         injectedFailure();
 
         step(Step::Prove);
@@ -180,7 +201,7 @@ private:
         closeConnections();
         syncPath(m_target, false);
 
-        if (m_job == Job::Compact) {
+        if (m_job != Job::Backup) {
             step(Step::KeepOld);
             keepOld();
             step(Step::Swap);
@@ -189,13 +210,21 @@ private:
             renameOrFail(m_keptOld, m_backup);
         } else {
             step(Step::ReplaceBackup);
+            syncFolder();
             renameOrFail(m_target, m_backup);
         }
         m_done = true;
         step(Step::SyncFolder);
-        syncPath(m_folder, true);
+        syncFolder();
         step(Step::Release);
         m_lock.unlock();
+        return true;
+    }
+
+    void syncFolder()
+    {
+        syncPath(m_folder, true);
+        report("sync", m_folder);
     }
 
     void lock()
@@ -234,6 +263,13 @@ private:
 
     void closeConnections()
     {
+        QStringList open;
+        for (const QString& file : {m_database, m_target}) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                if (present(file + QLatin1String(suffix)))
+                    open.append(file + QLatin1String(suffix));
+            }
+        }
         m_copy.reset();
         m_source.reset();
         for (const QString& file : {m_database, m_target}) {
@@ -243,6 +279,8 @@ private:
                                            .arg(file, QLatin1String(suffix))};
             }
         }
+        for (const QString& file : open)
+            report("unlink", file);
     }
 
     // The old file gets its second name before the swap, so that it is never
@@ -253,11 +291,18 @@ private:
         const QByteArray to = native(m_keptOld);
         systemStep([&] { return ::link(from.constData(), to.constData()); },
                    QStringLiteral("Cannot keep the old database as ") + m_keptOld);
+        report("link", m_database, m_keptOld);
         m_oldKept = true;
     }
 
+    // Every name removed or added in the folder so far (what an earlier run
+    // left, the journal files the engine removed on closing, the old file's
+    // second name) is made durable before the new file takes the database's
+    // name: a power loss must never keep the rename and lose the removal of
+    // the old file's journal, which the engine would play onto the new file.
     void swap()
     {
+        syncFolder();
         renameOrFail(m_target, m_database);
         m_swapped = true;
     }
@@ -268,6 +313,7 @@ private:
         const QByteArray target = native(to);
         systemStep([&] { return ::rename(source.constData(), target.constData()); },
                    QStringLiteral("Cannot rename %1 to %2").arg(from, to));
+        report("rename", from, to);
     }
 
     // A system call of a step; a failure injected by a test takes its place.
@@ -370,13 +416,13 @@ Outcome runWork(Job job, const QString& folder, const QString& key, const WorkHo
 
 QString progressText(Job job)
 {
-    return job == Job::Compact ? QStringLiteral("Compacting database...")
-                               : QStringLiteral("Backing up database...");
+    return job != Job::Backup ? QStringLiteral("Compacting database...")
+                              : QStringLiteral("Backing up database...");
 }
 
 QString outcomeText(Job job, const Outcome& outcome)
 {
-    const bool compact = job == Job::Compact;
+    const bool compact = job != Job::Backup;
     if (outcome.ok) {
         return (compact ? QStringLiteral("Compacting completed!")
                         : QStringLiteral("Backup completed!")) +

@@ -7,8 +7,11 @@
 namespace zarno::compactor {
 
 // What the program does with the database: compact it, keeping the old file
-// as the backup, or only write a fresh backup of it.
-enum class Job { Compact, Backup };
+// as the backup, or only write a fresh backup of it. A conversion is the
+// compaction of a file still in the older cipher form (the copy is always
+// written in the current one), and does nothing to a file in the current
+// form.
+enum class Job { Compact, Backup, Convert };
 
 // The steps of the work, in the order they run.
 enum class Step {
@@ -19,7 +22,7 @@ enum class Step {
     Prove,         // the copy opens, is whole and holds every row
     Close,         // both connections, and the new file synced
     KeepOld,       // a second name for the old file (compaction)
-    Swap,          // the new file in place of the database (compaction)
+    Swap,          // the folder synced, then the new file in place of the database (compaction)
     ReplaceBackup, // the backup in place of an older one
     SyncFolder,    // the renames made durable
     Release,       // the lock
@@ -33,6 +36,8 @@ struct Outcome {
     qint64 number = 0;
     QString description;
     QString backupPath;
+    // False when a conversion found nothing to convert.
+    bool changed = true;
 };
 
 struct WorkHooks {
@@ -40,6 +45,11 @@ struct WorkHooks {
     std::function<void(Step)> beforeStep;
     // Tests make a step fail as the system would have failed it.
     std::function<bool(Step)> fail;
+    // Each change to the folder's names, in order, as it is made: "create",
+    // "unlink", "link" and "rename" with the names of the folder it touches,
+    // and "sync" of the folder. The engine's own removals of its journal
+    // files at closing are reported as unlinks.
+    std::function<void(const QString& call, const QString& name, const QString& to)> folderCall;
 };
 
 // The whole work on the database of that folder. On any failure the

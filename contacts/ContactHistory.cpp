@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace zarno::contacts {
@@ -84,7 +83,7 @@ ContactHistory::ContactHistory(QWidget* parent)
     dateRow->addWidget(label);
     dateRow->addWidget(m_datePick, 1);
     note->addLayout(dateRow);
-    m_memo = new QPlainTextEdit(this);
+    m_memo = new StoredTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo"));
     note->addWidget(m_memo, 1);
     body->addLayout(note, 1);
@@ -163,7 +162,7 @@ void ContactHistory::SubGetRecord(qint64 historyID)
         return;
     }
     m_datePick->setDate(found->ContactDate);
-    m_memo->setPlainText(found->Memo.value_or(QString()));
+    m_memo->setStoredText(found->Memo.value_or(QString()));
     m_memo->setEnabled(true);
     m_memo->moveCursor(QTextCursor::End);
     // Save and Delete act on the note shown, and only then.
@@ -215,8 +214,7 @@ void ContactHistory::SubSaveHistoryRecord()
         return;
     try {
         if (!ContactStore(core::database())
-                 .saveNote(g.gCurrentUserID, m_shownID, m_datePick->date(),
-                           m_memo->toPlainText())) {
+                 .saveNote(g.gCurrentUserID, m_shownID, m_datePick->date(), m_memo->storedText())) {
             bindErrorBox();
             return;
         }
@@ -253,9 +251,8 @@ void ContactHistory::deleteNote()
 
 void ContactHistory::afterChange()
 {
-    // In the tall layout the list shows beside this window.
-    if (!core::app().gStretch)
-        return;
+    // The list shows each contact's last contact date, which the change may
+    // have moved: it is shown fresh, beside this window or later.
     if (auto* list = qobject_cast<Contacts*>(core::loadChild(QStringLiteral("Contacts"))))
         list->SubLoadList();
 }

@@ -3,12 +3,12 @@
 #include "contacts/ContactStore.h"
 #include "core/ChildWindow.h"
 #include "core/ContactHistoryEntry.h"
+#include "platform/StoredTextEdit.h"
 
 #include <vector>
 
 class QDateEdit;
 class QLabel;
-class QPlainTextEdit;
 
 namespace zarno {
 class FlexGrid;
@@ -34,7 +34,7 @@ public:
 
     FlexGrid* grid() const { return m_grid; }
     QDateEdit* datePick() const { return m_datePick; }
-    QPlainTextEdit* memo() const { return m_memo; }
+    StoredTextEdit* memo() const { return m_memo; }
     Toolbar* toolbar() const { return m_toolbar; }
     // The note shown, 0 for none.
     qint64 shownNote() const { return m_shownID; }
@@ -47,7 +47,7 @@ private:
 
     FlexGrid* m_grid = nullptr;
     QDateEdit* m_datePick = nullptr;
-    QPlainTextEdit* m_memo = nullptr;
+    StoredTextEdit* m_memo = nullptr;
     Toolbar* m_toolbar = nullptr;
     bool m_loading = false;
     std::vector<HistoryNote> m_notes;

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopUrl.h"
 #include "platform/Dialogs.h"
+#include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -138,19 +138,13 @@ ContactRecP::ContactRecP(QWidget* parent) : ChildWindow(kContactRecP, Kind::Prop
     for (int i = 0; i < kContactTextCount; ++i) {
         QWidget* w = nullptr;
         if (isMultiLine(i)) {
-            auto* edit = new QPlainTextEdit(this);
+            auto* edit = new StoredTextEdit(this);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setTabChangesFocus(true);
             edit->setMinimumHeight(rowHeight(edit) * 2);
             // Held to the column's length as typed or pasted.
-            connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max = lengths[size_t(i)]] {
-                const QString text = edit->toPlainText();
-                if (text.size() > max) {
-                    QSignalBlocker block(edit);
-                    edit->setPlainText(text.left(max));
-                    edit->moveCursor(QTextCursor::End);
-                }
-            });
+            connect(edit, &QPlainTextEdit::textChanged, edit,
+                    [edit, max = lengths[size_t(i)]] { edit->limitStoredLength(max); });
             w = edit;
         } else {
             auto* edit = new QLineEdit(this);
@@ -270,7 +264,7 @@ QString ContactRecP::boxText(int index) const
     QWidget* w = m_boxes[size_t(index)];
     if (auto* line = qobject_cast<QLineEdit*>(w))
         return line->text();
-    return static_cast<QPlainTextEdit*>(w)->toPlainText();
+    return static_cast<StoredTextEdit*>(w)->storedText();
 }
 
 void ContactRecP::setBoxText(int index, const QString& text)
@@ -279,7 +273,7 @@ void ContactRecP::setBoxText(int index, const QString& text)
     if (auto* line = qobject_cast<QLineEdit*>(w))
         line->setText(text);
     else
-        static_cast<QPlainTextEdit*>(w)->setPlainText(text);
+        static_cast<StoredTextEdit*>(w)->setPlainText(text);
 }
 
 void ContactRecP::SubInputEnabled(bool enabled)
@@ -308,8 +302,13 @@ void ContactRecP::showPage(int hide, int show)
 
 void ContactRecP::fillBoxes(const Contact& contact)
 {
-    for (int i = 0; i < kContactTextCount; ++i)
-        setBoxText(i, contact.texts[size_t(i)]);
+    for (int i = 0; i < kContactTextCount; ++i) {
+        const QString& text = contact.texts[size_t(i)];
+        if (auto* stored = qobject_cast<StoredTextEdit*>(m_boxes[size_t(i)]))
+            stored->setStoredText(text);
+        else
+            setBoxText(i, text);
+    }
     m_lastContactLabel->setText(
         contact.LastContactDate
             ? vb::format(*contact.LastContactDate, QStringLiteral("(dddd) mmmm-dd-yyyy"))

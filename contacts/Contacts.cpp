@@ -280,10 +280,14 @@ void Contacts::placeMarker(bool followVisibility)
     if (row < 0 || m_grid->rows() < 1 || (followVisibility && !m_grid->isVisible()))
         return;
     const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
+    const QRect view = m_grid->viewport()->rect();
+    const bool rowVisible = cell.isValid() && view.intersects(cell);
+    // A row cut off by the list's lower edge has its bar on the lowest part
+    // that shows, not below the list.
+    const int bottom = rowVisible ? std::min(cell.bottom(), view.bottom()) : cell.bottom();
     const QPoint origin = m_grid->viewport()->mapTo(this, QPoint(0, 0));
-    m_rowMarker->setGeometry(m_grid->x(), origin.y() + cell.bottom() - 1,
+    m_rowMarker->setGeometry(m_grid->x(), origin.y() + bottom - 1,
                              m_grid->width() - m_grid->verticalScrollBar()->sizeHint().width(), 2);
-    const bool rowVisible = cell.isValid() && m_grid->viewport()->rect().intersects(cell);
     m_rowMarker->setVisible(followVisibility ? rowVisible : true);
     m_rowMarker->raise();
 }

@@ -1,5 +1,6 @@
 #include "core/DatabaseConnection.h"
 
+#include "compactor/CompactWork.h"
 #include "platform/DataFolder.h"
 #include "platform/DatabaseLock.h"
 #include "platform/Dialogs.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstdio>
 #include <map>
 
 namespace zarno::core {
@@ -72,6 +75,40 @@ std::map<int, QString>& registeredSteps()
     return steps;
 }
 
+std::unique_ptr<DatabaseLock> lockShared()
+{
+    auto lock = std::make_unique<DatabaseLock>(DatabaseLock::pathIn(DataFolder::path()));
+    if (!lock->lockShared(DatabaseLock::Holder::MainProgram))
+        throw db::DbError(-1, QStringLiteral("The database is being compacted or backed up."));
+    return lock;
+}
+
+// A file still in the older cipher form is converted once, the way a
+// compaction works: under the exclusive lock, into a proven copy in the
+// current form that takes its place, the old file kept as the backup. While
+// the tray program has the file open the lock is refused and the file stays
+// as it is, readable in both forms, until a later start.
+void convertOlderForm(const QString& key)
+{
+    databaseLock()->unlock();
+    databaseLock().reset();
+    compactor::WorkHooks hooks;
+    // The test suite stops the conversion at one step boundary to end it there.
+    const QString stopAt = qEnvironmentVariable("ZARNO_CONVERT_STOP_AT");
+    if (!stopAt.isEmpty()) {
+        hooks.beforeStep = [stopAt](compactor::Step step) {
+            if (compactor::stepName(step) == stopAt)
+                std::raise(SIGSTOP);
+        };
+    }
+    const compactor::Outcome outcome =
+        compactor::runWork(compactor::Job::Convert, DataFolder::path(), key, hooks);
+    if (!outcome.ok)
+        std::fprintf(stderr, "ZARNO: the database stays in its older form for now: %s\n",
+                     qPrintable(outcome.description));
+    databaseLock() = lockShared();
+}
+
 } // namespace
 
 void registerSchemaStep(int version, const QString& resource)
@@ -110,13 +147,15 @@ bool SubOpenDatabase(bool createIfNew)
     const QString path = DataFolder::databasePath();
     const QString key = settings::databasePassword();
     try {
-        auto lock = std::make_unique<DatabaseLock>(DatabaseLock::pathIn(DataFolder::path()));
-        if (!lock->lockShared(DatabaseLock::Holder::MainProgram))
-            throw db::DbError(-1, QStringLiteral("The database is being compacted or backed up."));
-        databaseLock() = std::move(lock);
+        databaseLock() = lockShared();
         if (createIfNew && !QFileInfo::exists(path))
             createDatabase(path, key);
         auto db = db::Database::open(path, key);
+        if (db->form() == db::CipherForm::Legacy) {
+            db.reset();
+            convertOlderForm(key);
+            db = db::Database::open(path, key);
+        }
         db::runMigrations(*db, schemaSteps());
         connection() = std::move(db);
         return true;

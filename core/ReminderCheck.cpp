@@ -44,12 +44,12 @@ void runReminderCheck(bool atMinute, qint64 user, const ReminderCheckCalls& call
     const bool answered = calls.poke(text);
     calls.processEvents();
     if (!answered) {
-        // The tray program is not running: start it and poke at once. A
-        // program not listening yet misses this poke and gets the next
-        // minute's.
+        // The tray program is not running: start it, and poke once it
+        // listens, so that the notice shows in this minute and not the next.
         calls.startPopup(user);
         calls.processEvents();
-        calls.poke(text);
+        if (!calls.waitForTray || calls.waitForTray())
+            calls.poke(text);
     }
     calls.linkForReceiving();
 }

@@ -18,6 +18,10 @@ struct ReminderCheckCalls {
     std::function<bool(const QString& text)> poke;
     // Starts the tray program for the user, hidden, without waiting.
     std::function<void(qint64 user)> startPopup;
+    // Waits, a few seconds at most, until a just started tray program
+    // answers on the link; false when it did not, or when the program began
+    // to end meanwhile and the tray must not be handed the user any more.
+    std::function<bool()> waitForTray;
     std::function<void()> processEvents;
     // Links the box for receiving again; a failure is of no concern here.
     std::function<void()> linkForReceiving;
@@ -25,8 +29,9 @@ struct ReminderCheckCalls {
 
 // Once a minute: when the user has an event or anniversary notice due, the
 // tray program is poked with the user's id, and started and poked once more
-// when it does not answer. Each query decides only its own part: a failing
-// event query does not hide a due anniversary. `atMinute` says whether this
+// when it does not answer; that poke waits for the new tray program to
+// listen. Each query decides only its own part: a failing event query does
+// not hide a due anniversary. `atMinute` says whether this
 // run falls on a new minute; at any other time nothing happens.
 void runReminderCheck(bool atMinute, qint64 user, const ReminderCheckCalls& calls);
 

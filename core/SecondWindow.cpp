@@ -19,6 +19,12 @@ std::vector<std::function<void()>>& logoutHooks()
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+
+std::vector<std::function<bool()>>& leaveChecks()
+{
+    static std::vector<std::function<bool()>> checks;
+    return checks;
+}
 } // namespace
 
 void SubEnter2ndWindow()
@@ -56,6 +62,20 @@ void runLogoutHooks()
 {
     for (const auto& hook : logoutHooks())
         hook();
+}
+
+void addLeaveCheck(std::function<bool()> check)
+{
+    leaveChecks().push_back(std::move(check));
+}
+
+bool userMayLeave()
+{
+    for (const auto& check : leaveChecks()) {
+        if (!check())
+            return false;
+    }
+    return true;
 }
 
 } // namespace zarno::core

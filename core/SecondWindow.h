@@ -16,4 +16,11 @@ void SubEnter2ndWindow();
 void addLogoutHook(std::function<void()> hook);
 void runLogoutHooks();
 
+// Asked before the user's work goes: at logout, at the main menu's "Close"
+// and at the program's end. A check offers unsaved work for keeping and
+// returns false when work the user wanted kept was not kept: the step that
+// asked then stops.
+void addLeaveCheck(std::function<bool()> check);
+bool userMayLeave();
+
 } // namespace zarno::core

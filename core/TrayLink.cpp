@@ -153,6 +153,18 @@ void startPopupProgram(qint64 userID)
                             {popupArgument(userID)});
 }
 
+bool waitForTrayLink(int ms)
+{
+    // The tray program takes a moment to listen.
+    const QDeadlineTimer deadline(ms);
+    while (!linkForReceiving()) {
+        if (deadline.hasExpired())
+            return false;
+        waitMs(100);
+    }
+    return true;
+}
+
 void SubStartPopup()
 {
     const QString userID = QString::number(app().gCurrentUserID);
@@ -160,12 +172,10 @@ void SubStartPopup()
     QCoreApplication::processEvents();
     if (!running) {
         startPopupProgram(app().gCurrentUserID);
-        // The tray program takes a moment to listen: the link is tried again
-        // until it answers or the five seconds are up.
+        // The link is tried again until the tray program answers or the
+        // five seconds are up.
         const QDeadlineTimer deadline(5000);
-        bool linked = false;
-        while (!deadline.hasExpired() && !(linked = linkForReceiving()))
-            waitMs(100);
+        const bool linked = waitForTrayLink(5000);
         while (linked && !deadline.hasExpired() && trayLinkBox().text() != kDdeReady)
             waitMs(50);
         if (programEnding()) {

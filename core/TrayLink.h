@@ -50,6 +50,10 @@ void openPlannerAt(const QDate& day, int row);
 // Starts the tray program beside this one, for the user, without waiting.
 void startPopupProgram(qint64 userID);
 
+// Links for receiving, trying again until the tray program answers or the
+// time is up; false when it never did.
+bool waitForTrayLink(int ms = 5000);
+
 // Makes sure the tray program runs, hands it the current user and leaves the
 // link for receiving in place.
 void SubStartPopup();

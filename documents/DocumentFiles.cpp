@@ -19,9 +19,13 @@ FileReadResult readDocumentFile(const QString& path, QTextDocument& document)
     const QByteArray data = file.read(rtf::kMaxInputBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return FileReadResult::NotReadable;
-    if (rtf::isRtf(data))
-        return rtf::read(data, document) == rtf::ReadResult::Ok ? FileReadResult::Ok
-                                                                : FileReadResult::NotAFormat;
+    if (rtf::isRtf(data)) {
+        if (rtf::read(data, document) != rtf::ReadResult::Ok)
+            return FileReadResult::NotAFormat;
+        // The file as read is where the editing starts: nothing to undo.
+        document.clearUndoRedoStacks();
+        return FileReadResult::Ok;
+    }
     if (data.size() > rtf::kMaxInputBytes)
         return FileReadResult::NotAFormat;
     document.setPlainText(rtf::decodePlainText(data));

@@ -104,6 +104,10 @@ void registerModule()
         if (WordPanel* panel = wordPanel())
             panel->openPanel();
     });
+    core::addLeaveCheck([] {
+        WordPanel* panel = WordPanel::instance();
+        return !panel || panel->programEnding();
+    });
     core::addLogoutHook([] {
         if (WordPanel* panel = WordPanel::instance())
             panel->clearForLogout();

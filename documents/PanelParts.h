@@ -2,6 +2,7 @@
 
 // Pieces both panels of the main window are built from.
 
+#include "documents/GroupedList.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -11,11 +12,14 @@
 #include <functional>
 #include <initializer_list>
 
+class QFrame;
+class QLineEdit;
 class QToolButton;
 
 namespace zarno {
+class HoldToDrag;
 class Toolbar;
-}
+} // namespace zarno
 
 namespace zarno::documents {
 
@@ -56,5 +60,37 @@ struct ToolButtonSpec {
 // Adds the buttons in order, image-only, numbered from 1; returns them.
 QList<QToolButton*> addToolButtons(Toolbar& toolbar, const QStyle* style,
                                    std::initializer_list<ToolButtonSpec> buttons);
+
+// Puts a panel into its area of the main window, filling it.
+void fillArea(QWidget* panel, QWidget* area);
+
+// The object names of a panel's list pieces.
+struct PanelListNames {
+    QString grid;
+    QString nameBox;
+    QString marker;
+};
+
+// The list a panel shows beside its view: the grid of groups and entries,
+// the box that renames a row in place, the marker under the current row,
+// the list that runs them, and the hold that drags an entry onto a group.
+struct PanelList {
+    ListGrid* grid = nullptr;
+    QLineEdit* nameBox = nullptr;
+    QFrame* marker = nullptr;
+    GroupedList* list = nullptr;
+    int dragList = 0; // the list's number with the hold
+};
+
+// Builds the list into the panel. Once an entry has been held long enough,
+// startDrag runs; it starts the grid's drag until something else is put in
+// its place.
+PanelList buildPanelList(QWidget* panel, const PanelListNames& names, const ListTables& tables,
+                         const GroupedListMessages& messages, HoldToDrag& drag,
+                         std::function<void()>& startDrag);
+
+// The height of a panel's area, in twips: what the main window leaves
+// below the day planner, and no less than the least.
+int panelAreaHeightTwips(int leastTwips);
 
 } // namespace zarno::documents

@@ -38,6 +38,10 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (m_programChanges == 0 && (removed > 0 || added > 0))
+            Q_EMIT edited();
+    });
 }
 
 QByteArray RichEdit::richText() const
@@ -52,7 +56,11 @@ bool RichEdit::setRichText(const QByteArray& rich)
         return true;
     }
     // A refused text leaves the document untouched.
-    return rtf::read(rich, *document()) == rtf::ReadResult::Ok;
+    if (rtf::read(rich, *document()) != rtf::ReadResult::Ok)
+        return false;
+    // What was loaded is the starting point, not a step to undo.
+    document()->clearUndoRedoStacks();
+    return true;
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event)

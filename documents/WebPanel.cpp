@@ -1,6 +1,5 @@
 #include "documents/WebPanel.h"
 
-#include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
 #include "core/MainFrame.h"
 #include "core/ProgramVariables.h"
@@ -61,11 +60,7 @@ void setMessage(const QString& text)
 WebPanel::WebPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag(dragTimer)
 {
     setObjectName(QStringLiteral("WebPanelContents"));
-    if (area) {
-        auto* layout = area->layout() ? area->layout() : new QVBoxLayout(area);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(this);
-    }
+    fillArea(this, area);
 
     m_cmbUrl = new AddressBox(this);
     m_cmbUrl->setObjectName(QStringLiteral("CmbURL"));
@@ -89,18 +84,9 @@ WebPanel::WebPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag
     m_web = createWebView(this);
     m_web->setObjectName(QStringLiteral("Web"));
 
-    m_favGrid = new ListGrid(QStringLiteral("FavGrid"), this);
-    m_favGrid->setObjectName(QStringLiteral("FavGrid"));
-    m_txtWeb = new QLineEdit(this);
-    m_txtWeb->setObjectName(QStringLiteral("TxtWeb"));
-    m_rowMarker = new QFrame(this);
-    m_rowMarker->setObjectName(QStringLiteral("RowMarker1"));
-    m_rowMarker->setFrameShape(QFrame::HLine);
-    m_rowMarker->setStyleSheet(QStringLiteral("background: #3070c0;"));
-    m_rowMarker->resize(1, 3);
-
-    m_links = new GroupedList(
-        m_favGrid, m_txtWeb, m_rowMarker, webTables(),
+    const PanelList list = buildPanelList(
+        this, {QStringLiteral("FavGrid"), QStringLiteral("TxtWeb"), QStringLiteral("RowMarker1")},
+        webTables(),
         GroupedListMessages{QStringLiteral("Error loading Web groups!"),
                             QStringLiteral("Error accessing group name!"),
                             QStringLiteral("Error loading Web list!"),
@@ -112,29 +98,12 @@ WebPanel::WebPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag
                             QStringLiteral("Error updating Web group settings"),
                             QStringLiteral("Error loading Web group properties!"),
                             QStringLiteral("Error updating Web group properties!")},
-        this);
-
-    m_dragList =
-        m_drag.addList(HoldToDrag::List{[this] { return m_favGrid->rows(); },
-                                        [this] { return m_favGrid->rowSel() == m_favGrid->row(); },
-                                        [this] {
-                                            // The drag runs its own event loop: start it once the
-                                            // timer's tick has returned.
-                                            QMetaObject::invokeMethod(
-                                                this,
-                                                [this] {
-                                                    if (m_drag.dragging())
-                                                        m_dragStarter();
-                                                },
-                                                Qt::QueuedConnection);
-                                        }});
-
-    m_dragStarter = [this] {
-        // A drag given up outside the lists ends with no drop and no release
-        // reaching the grid.
-        m_favGrid->beginDrag();
-        m_drag.release();
-    };
+        m_drag, m_dragStarter);
+    m_favGrid = list.grid;
+    m_txtWeb = list.nameBox;
+    m_rowMarker = list.marker;
+    m_links = list.list;
+    m_dragList = list.dragList;
     m_favGrid->hide();
     connectHandlers();
     resize(area ? area->size() : QSize(800, 400));
@@ -369,14 +338,8 @@ void WebPanel::SubFormatBrowser()
     if (frame && frame->widget()->isMinimized())
         return;
     QWidget* area = parentWidget();
-    if (frame && area) {
-        int calendarHeight = core::layout::kPlainListHeight;
-        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar")))
-            calendarHeight = calendar->geometryTwips().height();
-        const int panelHeight = std::max(ty(120) + kAddressRowTwips,
-                                         frame->frameRectTwips().height() - calendarHeight - 740);
-        area->setFixedHeight(py(panelHeight));
-    }
+    if (frame && area)
+        area->setFixedHeight(py(panelAreaHeightTwips(ty(120) + kAddressRowTwips)));
     layoutControls();
 }
 

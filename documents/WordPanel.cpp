@@ -4,7 +4,6 @@
 #include "documents/WordPanel.h"
 
 #include "core/BrowserPanel.h"
-#include "core/ChildWindow.h"
 #include "core/MainFrame.h"
 #include "core/ProgramVariables.h"
 #include "core/SecondWindow.h"
@@ -29,7 +28,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace zarno::documents {
 
@@ -48,11 +46,7 @@ constexpr int kGridWidthTwips = WordPanel::kEditorLeftBesideList - WordPanel::kE
 WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_drag(dragTimer)
 {
     setObjectName(QStringLiteral("WordPanelContents"));
-    if (area) {
-        auto* layout = area->layout() ? area->layout() : new QVBoxLayout(area);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(this);
-    }
+    fillArea(this, area);
 
     m_rtfToolbar = new Toolbar(this);
     m_rtfToolbar->setObjectName(QStringLiteral("RTFToolbar"));
@@ -83,23 +77,9 @@ WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_dr
     m_web->setObjectName(QStringLiteral("Web1"));
     m_web->hide();
 
-    m_grid = new ListGrid(QStringLiteral("Grid"), this);
-    m_grid->setObjectName(QStringLiteral("Grid"));
-    m_txtDocSubj = new QLineEdit(this);
-    m_txtDocSubj->setObjectName(QStringLiteral("TxtDocSubj"));
-    m_rowMarker = new QFrame(this);
-    m_rowMarker->setObjectName(QStringLiteral("RowMarker0"));
-    m_rowMarker->setFrameShape(QFrame::HLine);
-    m_rowMarker->setStyleSheet(QStringLiteral("background: #3070c0;"));
-    m_rowMarker->resize(1, 3);
-    m_closeFileViewToolbar = new Toolbar(this);
-    m_closeFileViewToolbar->setObjectName(QStringLiteral("CloseFileViewToolbar"));
-    m_closeFileViewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_closeFileViewToolbar->addButton(QStringLiteral("CloseFiles"), QStringLiteral("&Close"), 0,
-                                      false);
-
-    m_docs = new GroupedList(
-        m_grid, m_txtDocSubj, m_rowMarker, documentTables(),
+    const PanelList list = buildPanelList(
+        this, {QStringLiteral("Grid"), QStringLiteral("TxtDocSubj"), QStringLiteral("RowMarker0")},
+        documentTables(),
         GroupedListMessages{QStringLiteral("Error loading document groups!"),
                             QStringLiteral("Error accessing group name!"),
                             QStringLiteral("Error loading document list!"),
@@ -111,25 +91,17 @@ WordPanel::WordPanel(QWidget* area, HoldToDrag& dragTimer) : QWidget(area), m_dr
                             QStringLiteral("Error updating group settings"),
                             QStringLiteral("Error loading document group properties!"),
                             QStringLiteral("Error updating document group properties!")},
-        this);
-
-    m_dragList = m_drag.addList(HoldToDrag::List{
-        [this] { return m_grid->rows(); }, [this] { return m_grid->rowSel() == m_grid->row(); },
-        [this] {
-            // The drag runs its own event loop: start it once the timer's
-            // tick has returned.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_drag.dragging())
-                        m_dragStarter();
-                },
-                Qt::QueuedConnection);
-        }});
-    m_dragStarter = [this] {
-        m_grid->beginDrag();
-        m_drag.release();
-    };
+        m_drag, m_dragStarter);
+    m_grid = list.grid;
+    m_txtDocSubj = list.nameBox;
+    m_rowMarker = list.marker;
+    m_docs = list.list;
+    m_dragList = list.dragList;
+    m_closeFileViewToolbar = new Toolbar(this);
+    m_closeFileViewToolbar->setObjectName(QStringLiteral("CloseFileViewToolbar"));
+    m_closeFileViewToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_closeFileViewToolbar->addButton(QStringLiteral("CloseFiles"), QStringLiteral("&Close"), 0,
+                                      false);
 
     m_grid->hide();
     m_txtDocSubj->hide();
@@ -286,6 +258,8 @@ void WordPanel::connectHandlers()
     connect(m_cmbFontSize, &QComboBox::editTextChanged, this, [this] { CmbFontSize_Change(); });
     connect(m_cmbFontSize, &QComboBox::activated, this, [this](int) { CmbFontSize_Click(); });
     connect(m_rtf, &RichEdit::keyPressed, this, [this] { RTF_KeyDown(); });
+    // A change of the text by any other means counts as a key would.
+    connect(m_rtf, &RichEdit::edited, this, &WordPanel::RTF_KeyDown);
     connect(m_rtf, &RichEdit::gotFocus, this, &WordPanel::RTF_GotFocus);
     connect(m_rtf, &QTextEdit::cursorPositionChanged, this, &WordPanel::RTF_SelChange);
     connect(m_rtf, &QTextEdit::selectionChanged, this, &WordPanel::RTF_SelChange);
@@ -326,11 +300,6 @@ bool WordPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize && area && area->isVisible() &&
             !core::browserPanelShown())
             SubFormatRTF();
-        else if (event->type() == QEvent::Close && !programEnding()) {
-            // The changes the user wanted saved were not: the window stays.
-            event->ignore();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -347,14 +316,8 @@ void WordPanel::SubFormatRTF()
     if (frame && frame->widget()->isMinimized())
         return;
     QWidget* area = parentWidget();
-    if (frame && area) {
-        int calendarHeight = core::layout::kPlainListHeight;
-        if (core::ChildWindow* calendar = core::findChildWindow(QStringLiteral("Calendar")))
-            calendarHeight = calendar->geometryTwips().height();
-        const int panelHeight = std::max(kEditorTopTwips + ty(120),
-                                         frame->frameRectTwips().height() - calendarHeight - 740);
-        area->setFixedHeight(py(panelHeight));
-    }
+    if (frame && area)
+        area->setFixedHeight(py(panelAreaHeightTwips(kEditorTopTwips + ty(120))));
     layoutControls();
     if (m_grid->isVisible())
         Grid_SelChange();
@@ -499,7 +462,10 @@ void WordPanel::RTFToolbar_ButtonMenuClick(int, QAction* entry)
         m_loadedMemo = 0;
         showList(false);
         m_rtf->setReadOnly(false);
-        m_rtf->clear();
+        {
+            const RichEdit::ProgramChange emptied(*m_rtf);
+            m_rtf->clear();
+        }
         SubResetTextProps();
         RTF_Change();
         m_rtf->setFocus();

@@ -72,8 +72,8 @@ public:
     // Asks the save question before the user's documents go, then empties
     // the editor and the list.
     void clearForLogout();
-    // The save question at the program's end; false when a wanted save
-    // failed.
+    // The save question before the user leaves (logout, "Close", the
+    // program's end); false when a wanted save was cancelled or failed.
     bool programEnding();
 
     // Document store and editor state

@@ -390,7 +390,7 @@ void WordPanel::Grid_MouseMove()
 {
     if (core::MainFrame* frame = core::MainFrame::instance())
         frame->setStatusMessage(
-            QStringLiteral("Drag document to different group by holding down the left mouse key"));
+            QStringLiteral("Drag documents to different group by holding down the left mouse key"));
 }
 
 void WordPanel::Grid_DragOver(int row)
@@ -502,7 +502,8 @@ void WordPanel::TxtDocSubj_KeyPress(int keyAscii)
         m_docs->storeGroupName(row, typed);
     }
     m_txtDocSubj->hide();
-    m_grid->setFocus();
+    m_rtf->setFocus();
+    core::SubSetToolbarButtons(*m_rtfToolbar, QStringLiteral("3t"), 0, 0);
 }
 
 void WordPanel::TxtDocSubj_LostFocus(Qt::FocusReason reason)

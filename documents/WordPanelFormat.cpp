@@ -91,12 +91,15 @@ QColor colorOf(unsigned number)
 
 void WordPanel::applyToSelection(const QTextCharFormat& format)
 {
+    // Formatting alone is no change to save.
+    const RichEdit::ProgramChange formatting(*m_rtf);
     m_rtf->mergeCurrentCharFormat(format);
 }
 
 void WordPanel::ChkFont_Click(int)
 {
     if (!m_textPropsSyncing) {
+        const RichEdit::ProgramChange formatting(*m_rtf);
         QTextCharFormat format;
         format.setFontWeight(m_chkFont[0]->isChecked() ? QFont::Bold : QFont::Normal);
         format.setFontItalic(m_chkFont[1]->isChecked());
@@ -131,6 +134,7 @@ void WordPanel::OptAllign_Click(int)
 {
     if (m_textPropsSyncing)
         return;
+    const RichEdit::ProgramChange formatting(*m_rtf);
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     for (int i = 0; i < 8; ++i) {
         if (!m_optAllign[i]->isChecked())

@@ -147,13 +147,17 @@ void WordPanel::followMailWindow()
 void WordPanel::showMailText(const QString& text)
 {
     m_web->hide();
+    const RichEdit::ProgramChange shown(*m_rtf);
     m_rtf->setPlainText(text);
     m_rtf->show();
 }
 
 void WordPanel::showMailHtml(const QString& html)
 {
-    m_rtf->clear();
+    {
+        const RichEdit::ProgramChange emptied(*m_rtf);
+        m_rtf->clear();
+    }
     m_rtf->hide();
     m_web->showMessageHtml(html);
     m_web->show();
@@ -162,6 +166,8 @@ void WordPanel::showMailHtml(const QString& html)
 
 void WordPanel::OptView_Click(int index)
 {
+    // The mail on show and the document brought back are no edits.
+    const RichEdit::ProgramChange switching(*m_rtf);
     if (index == 1) {
         if (!m_optView[1]->isEnabled())
             return;

@@ -94,8 +94,8 @@ private:
     void hidePanels();
     void openRename(bool group);
     void saveNewGroup();
-    void saveGroupName();
-    void saveEntryName();
+    // Stores the rename panel's text as the group's or the entry's name.
+    void saveName(bool group);
     void deleteGroup();
     void deleteEntry();
     bool filterGridEvent(int index, QEvent* event);

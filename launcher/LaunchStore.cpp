@@ -1,5 +1,7 @@
 #include "launcher/LaunchStore.h"
 
+#include "core/UserRows.h"
+
 namespace zarno::launcher {
 
 namespace {
@@ -48,45 +50,34 @@ std::vector<LaunchEntry> LaunchStore::entries(qint64 userLink, qint64 group)
 
 void LaunchStore::forEachGroup(qint64 userLink, const std::function<void(const LaunchGroup&)>& take)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT * FROM \"Launch groupsQ\" WHERE UserLink = :user"));
-    query.bind(QStringLiteral(":user"), userLink);
-    while (query.next())
-        take(readGroup(query));
+    core::forEachUserRow(m_db, QStringLiteral("Launch groupsQ"), userLink, readGroup, take);
 }
 
 void LaunchStore::forEachEntry(qint64 userLink, qint64 group,
                                const std::function<void(const LaunchEntry&)>& take)
 {
-    QString sql = QStringLiteral("SELECT * FROM \"Lauch favoritesQ\" WHERE UserLink = :user");
     if (group > 0)
-        sql += QStringLiteral(" AND FilegroupLink = :group");
-    db::Statement query = m_db.prepare(sql);
-    query.bind(QStringLiteral(":user"), userLink);
-    if (group > 0)
-        query.bind(QStringLiteral(":group"), group);
-    while (query.next())
-        take(readEntry(query));
+        core::forEachUserRow(m_db, QStringLiteral("Lauch favoritesQ"), userLink, readEntry, take,
+                             QStringLiteral("FilegroupLink"), group);
+    else
+        core::forEachUserRow(m_db, QStringLiteral("Lauch favoritesQ"), userLink, readEntry, take);
 }
 
 std::optional<LaunchGroup> LaunchStore::findGroup(qint64 userLink, qint64 groupID)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT * FROM \"Launch groupsQ\" WHERE FilegroupID = :id AND UserLink = :user"));
-    query.bind(QStringLiteral(":id"), groupID).bind(QStringLiteral(":user"), userLink);
-    if (!query.next())
-        return std::nullopt;
-    return readGroup(query);
+    return core::findUserRow(m_db, QStringLiteral("Launch groupsQ"), QStringLiteral("FilegroupID"),
+                             groupID, userLink, readGroup);
 }
 
 std::optional<LaunchEntry> LaunchStore::findEntry(qint64 userLink, qint64 launchID)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT * FROM \"Lauch favoritesQ\" WHERE LaunchID = :id AND UserLink = :user"));
-    query.bind(QStringLiteral(":id"), launchID).bind(QStringLiteral(":user"), userLink);
-    if (!query.next())
-        return std::nullopt;
-    return readEntry(query);
+    return core::findUserRow(m_db, QStringLiteral("Lauch favoritesQ"), QStringLiteral("LaunchID"),
+                             launchID, userLink, readEntry);
+}
+
+void LaunchStore::reachGroups()
+{
+    m_db.scalar(QStringLiteral("SELECT count(*) FROM \"Launch groups\" WHERE 0"));
 }
 
 qint64 LaunchStore::addGroup(qint64 userLink, const QString& name)

@@ -59,6 +59,8 @@ public:
     std::optional<LaunchGroup> findGroup(qint64 userLink, qint64 groupID);
     std::optional<LaunchEntry> findEntry(qint64 userLink, qint64 launchID);
 
+    // Throws when the table that new groups go into cannot be reached.
+    void reachGroups();
     // New rows; their keys.
     qint64 addGroup(qint64 userLink, const QString& name);
     qint64 addEntry(qint64 userLink, qint64 group, const QString& path, const QString& name);

@@ -92,6 +92,7 @@ Mail::Mail(QWidget* parent) : ChildWindow(QStringLiteral("Mail"), Kind::List, pa
 
     connect(&m_winsock, &Pop3Session::queueReady, this, &Mail::downloadQueued);
     connect(&m_winsock, &Pop3Session::messageReceived, this, &Mail::storeMessage);
+    connect(&m_winsock, &Pop3Session::waitingForServer, this, &Mail::commitBatch);
     connect(&m_winsock, &Pop3Session::finished, this, &Mail::downloadFinished);
     connect(&m_winsock, &Pop3Session::failed, this,
             [this](Pop3Session::Failure failure) { dialogueFailed(failure); });

@@ -2,11 +2,11 @@
 
 #include "core/ChildWindow.h"
 #include "core/MailPanel.h"
+#include "mail/core/ContactMatch.h"
 #include "mail/core/MailStore.h"
 #include "mail/core/Pop3Session.h"
 #include "mail/core/Uud.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -87,9 +87,6 @@ public:
     }
     void setSilenceTimeoutMs(int ms);
 
-    // The contacts the filter knows: lower-case address and id.
-    const std::vector<std::pair<QString, qint64>>& listing() const { return m_listing; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,17 +119,17 @@ private:
     Pop3Session m_winsockDel;
     QList<QSslCertificate> m_extraCa;
 
-    std::vector<std::pair<QString, qint64>> m_listing;
+    // The contacts the filter knows, by lower-case address.
+    ContactMatch m_listing;
     bool m_unreadOnlyView = false;
     bool m_gridLoading = false;
     bool m_mailWriteError = false;
     qint64 m_mailCheckSeconds = 0;
     int m_waitGeneration = 0;
 
-    // Stored messages not yet committed: commits are batched, and always
-    // made before the dialogue ends.
+    // Stored messages not yet committed: what one arrival brought is
+    // committed before the session waits for the server again.
     std::unique_ptr<db::Transaction> m_batch;
-    QElapsedTimer m_batchStarted;
     qint64 m_downloadUser = 0;
 
     // The rows the deletion works on, fixed when it was asked for.

@@ -25,10 +25,6 @@ namespace zarno::mail {
 
 namespace {
 
-// A download commits what it stored about once a second: every commit waits
-// for the disk.
-constexpr qint64 kBatchMs = 1000;
-
 const QString kLogonRefused = QStringLiteral("Error loging onto mail service!\rCheck user name "
                                              "and password have been entered correctly!");
 
@@ -118,6 +114,11 @@ bool Mail::waitForGreeting(Pop3Session& session)
     if (session.replyArrived())
         return true;
     session.abort();
+    // A server that refused the protection may well be up: say why.
+    const Pop3Session::TlsRefusal refusal = session.tlsRefusal();
+    if (!refusal.isEmpty())
+        core::SubShowError(refusal.number, refusal.description,
+                           QStringLiteral("Error connecting to mail server!"));
     showNoConnection();
     return false;
 }
@@ -162,14 +163,12 @@ void Mail::storeMessage(const QString& uid, const QByteArray& message)
     m_logonProgress->setValue(m_logonProgress->value() + 1);
     try {
         db::Database& database = core::database();
-        if (!m_batch) {
+        // The batch is committed as soon as the session waits for the
+        // server again: the other program's writes never wait on the network.
+        if (!m_batch)
             m_batch = std::make_unique<db::Transaction>(database);
-            m_batchStarted.start();
-        }
         MailStore(database).insert(m_downloadUser,
                                    newMailOf(uid, message, Clock::instance().now()));
-        if (m_batchStarted.elapsed() >= kBatchMs)
-            commitBatch();
     } catch (const db::DbError&) {
         m_mailWriteError = true;
     }

@@ -10,6 +10,8 @@
 #include "mail/SimpleMail.h"
 #include "platform/WindowRegistry.h"
 
+#include <QLineEdit>
+
 namespace zarno::mail {
 
 namespace {
@@ -31,6 +33,10 @@ void mailProperties()
 void quickMail()
 {
     core::SubShowChildWindow(core::loadChild(QStringLiteral("SimpleMail")), false, false);
+    // A note from the menu starts with its recipient.
+    auto* form = qobject_cast<SimpleMail*>(core::findChildWindow(QStringLiteral("SimpleMail")));
+    if (form && form->isVisible())
+        form->txtMail(0)->setFocus();
 }
 
 void feedback()

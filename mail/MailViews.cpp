@@ -58,16 +58,7 @@ void Mail::SubFormatMailGrid()
 
 qint64 Mail::contactFor(const std::optional<QString>& subject) const
 {
-    if (!subject)
-        return 0;
-    // Letter case counts: the addresses are kept in lower case.
-    for (const auto& [address, id] : m_listing) {
-        if (address.trimmed().isEmpty())
-            continue;
-        if (subject->contains(address, Qt::CaseSensitive))
-            return id;
-    }
-    return 0;
+    return subject ? m_listing.contactFor(*subject) : 0;
 }
 
 void Mail::SubViewMailFile(bool todayOnly)
@@ -95,14 +86,20 @@ void Mail::SubViewMailFile(bool todayOnly)
         return;
     }
 
-    FlexGrid& list = *m_grid[0];
-    list.setRows(0);
+    // The rows that show and their contacts first, so that the list is sized once.
+    std::vector<std::pair<const MailRow*, qint64>> shown;
+    shown.reserve(rows.size());
     for (const MailRow& row : rows) {
         const qint64 contact = contactFor(row.subject);
-        if (g.gOnlyContactMail && contact < 1)
-            continue;
-        const int r = list.rows();
-        list.setRows(r + 1);
+        if (!g.gOnlyContactMail || contact >= 1)
+            shown.emplace_back(&row, contact);
+    }
+    FlexGrid& list = *m_grid[0];
+    list.setRows(0);
+    list.setRows(int(shown.size()));
+    for (int r = 0; r < int(shown.size()); ++r) {
+        const MailRow& row = *shown[size_t(r)].first;
+        const qint64 contact = shown[size_t(r)].second;
         list.setTextMatrix(r, 0, row.subject.value_or(QStringLiteral("No subject")));
         list.setTextMatrix(r, 1, QString::number(row.recId));
         list.setTextMatrix(r, 2, row.messageId.value_or(QStringLiteral("No id")));
@@ -133,14 +130,14 @@ void Mail::SubLoadContacts()
     const qint64 user = core::app().gCurrentUserID;
     if (user <= 0)
         return;
-    m_listing.clear();
+    m_listing = ContactMatch();
     try {
-        for (const auto& [email, id] :
-             contacts::ContactStore(core::database()).emailsAndIds(user)) {
-            // A contact without an address cannot match; the others still load.
-            if (!email.trimmed().isEmpty())
-                m_listing.emplace_back(email.toLower(), id);
-        }
+        std::vector<std::pair<QString, qint64>> addresses =
+            contacts::ContactStore(core::database()).emailsAndIds(user);
+        // A contact without an address cannot match; the others still load.
+        for (auto& entry : addresses)
+            entry.first = entry.first.toLower();
+        m_listing = ContactMatch(addresses);
     } catch (const db::DbError& e) {
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error loading contact email references!"));

@@ -62,16 +62,19 @@ void DeleteAnniversary()
     const qint64 user = core::app().gCurrentUserID;
     AnniversaryStore store(core::database());
     bool found = false;
+    bool lookedUp = false;
     try {
         found = store.rootDescription(user, anniversaryID).has_value();
+        lookedUp = true;
     } catch (const db::DbError& e) {
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error reading anniversary record!"));
     }
-    if (!found) {
+    // A lookup that failed has said so; only one that ran can miss the record.
+    if (lookedUp && !found) {
         dialogs::msgBox(QStringLiteral("Error binding anniversary record!"), dialogs::vbExclamation,
                         QStringLiteral("Data read error"));
-    } else {
+    } else if (found) {
         try {
             store.deleteSeries(user, anniversaryID);
             window->SubLoadAnniversaries();

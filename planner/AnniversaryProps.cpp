@@ -60,7 +60,7 @@ QString noticePreview(const QDate& date, const QString& leadText, int unitPositi
     const double lead = vb::val(leadText);
     if (!std::isfinite(lead) || std::fabs(lead) > 1.0e7)
         return {};
-    const QDate notice = vb::dateAdd(QStringView(unit), -qint64(std::llround(lead)), date);
+    const QDate notice = vb::dateAdd(QStringView(unit), -vb::wholeSteps(lead), date);
     if (!notice.isValid())
         return {};
     return vb::format(notice, QStringLiteral("(ddd) mmm/dd/yyyy"));

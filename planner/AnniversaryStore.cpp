@@ -145,7 +145,7 @@ AnniversarySaveResult AnniversaryStore::save(const AnniversarySave& save)
     // A lead whose notice day lies outside the calendar would never come.
     const QString unit = save.alarmLeadUnit.value_or(QStringLiteral("d"));
     if (std::fabs(*lead) > 1.0e6 ||
-        !vb::dateAdd(QStringView(unit), -qint64(std::llround(*lead)), from).isValid())
+        !vb::dateAdd(QStringView(unit), -vb::wholeSteps(*lead), from).isValid())
         throw db::DbError(kErrOverflow, QStringLiteral("Overflow"));
     SeriesChange change;
     try {

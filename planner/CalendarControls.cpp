@@ -198,6 +198,7 @@ void Calendar::buildPlannerPanel()
         Timegrid_SelChange();
     });
     connect(m_timegrid, &FlexGrid::scrolled, this, &Calendar::Timegrid_Scroll);
+    connect(m_timegrid, &FlexGrid::mouseMoved, this, &Calendar::Timegrid_MouseMove);
 
     m_timepanel = new HourlinePanel(m_hourlineY, m_eventFrame);
     m_timepanel->setObjectName(QStringLiteral("Timepanel"));
@@ -270,8 +271,6 @@ bool Calendar::eventFilter(QObject* watched, QEvent* event)
             LbLEvent_MouseMove(labelIndex.toInt());
         else if (watched == m_timepanel)
             Timepanel_MouseMove();
-        else if (watched == m_timegrid->viewport())
-            Timegrid_MouseMove();
         else if (widget && (widget == m_monthView || m_monthView->isAncestorOf(widget) ||
                             widget->objectName() == QLatin1String("MonthViewToday")))
             MonthView_MouseMove();

@@ -29,19 +29,22 @@ ChangeEventTime::ChangeEventTime()
 void ChangeEventTime::Form_Load()
 {
     auto& g = core::app();
-    openOn();
-    m_mode = ChangeMode(std::clamp(g.gTimeChangeMode, 1, 3));
-    m_selectionStart = g.gSelectionStart;
-    m_selectionEnd = g.gSelectionEnd;
-    // The times of the occurrence as the planner loaded them.
+    // The occurrence the planner has selected, on its own date, with its
+    // times as the planner loaded them.
+    ScopeTarget target = plannerSelection();
     if (Calendar* calendar = loadedCalendar()) {
         for (const Occurrence& o : calendar->dayOccurrences()) {
-            if (o.PlannerElementID == elementID()) {
+            if (o.PlannerElementID == target.elementID) {
+                target.day = o.PlannerDate;
                 m_occurrenceStart = o.StartTime;
                 m_occurrenceEnd = o.EndTime;
             }
         }
     }
+    openOn(target);
+    m_mode = ChangeMode(std::clamp(g.gTimeChangeMode, 1, 3));
+    m_selectionStart = g.gSelectionStart;
+    m_selectionEnd = g.gSelectionEnd;
     std::optional<FirstLast> span;
     try {
         PlannerStore store(core::database());

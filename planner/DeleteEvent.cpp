@@ -5,6 +5,7 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowManager.h"
 #include "planner/Calendar.h"
+#include "planner/EventProps.h"
 #include "planner/OccurrenceStore.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowRegistry.h"
@@ -17,7 +18,18 @@ namespace zarno::planner {
 
 namespace {
 constexpr int kTops[4] = {30, 600, 1200, 1800};
+
+// The occurrence the editor has loaded: the one its Delete button means, even
+// when another day has been picked in the planner since.
+ScopeTarget editorOccurrence()
+{
+    const auto* editor =
+        qobject_cast<EventProps*>(WindowRegistry::instance().find(QStringLiteral("EventProps")));
+    if (!editor || !editor->loadedDay().isValid())
+        return plannerSelection();
+    return {editor->loadedPlannerID(), editor->loadedElementID(), editor->loadedDay()};
 }
+} // namespace
 
 DeleteEvent::DeleteEvent()
     : ScopeDialog(QStringLiteral("DeleteEvent"), QStringLiteral("&Delete"), kTops, 4600,
@@ -36,7 +48,7 @@ void DeleteEvent::Form_Load()
     setTopTwips(30);
     setLeftTwips(30);
     showChild(true);
-    openOn();
+    openOn(editorOccurrence());
     std::optional<FirstLast> span;
     try {
         span = PlannerStore(core::database()).firstLast(plannerID());

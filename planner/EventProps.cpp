@@ -180,6 +180,7 @@ void EventProps::SubLoadRecord()
     m_storedLast = QDate();
     m_plannerID = g.gSelectedPlannerID;
     m_elementID = g.gSelectedElementID;
+    m_loadedDay = QDate();
 
     PlannerStore store(core::database());
     try {
@@ -213,6 +214,7 @@ void EventProps::SubLoadRecord()
 void EventProps::loadSaved(const Occurrence& o)
 {
     m_isNew = false;
+    m_loadedDay = o.PlannerDate;
     m_taskLink = o.TaskLink;
     m_textInp[0]->setText(o.TaskLink != 0 ? o.Description : o.PlannerText);
     m_combo[1]->setCurrentIndex(std::clamp(o.Repeatflag, 0, 3));

@@ -36,6 +36,8 @@ public:
     bool isNewEvent() const { return m_isNew; }
     qint64 loadedPlannerID() const { return m_plannerID; }
     qint64 loadedElementID() const { return m_elementID; }
+    // The date of the loaded saved occurrence; invalid for a new event.
+    QDate loadedDay() const { return m_loadedDay; }
     QLineEdit* textInp(int index) const { return m_textInp[index]; }
     QComboBox* combo(int index) const { return m_combo[index]; }
     QDateEdit* datePick(int index) const { return m_datePick[index]; }
@@ -65,6 +67,7 @@ private:
     // these, whatever the planner has selected since.
     qint64 m_plannerID = 0;
     qint64 m_elementID = 0;
+    QDate m_loadedDay;
 };
 
 // The times of a new event from the rows selected in the day grid: one row

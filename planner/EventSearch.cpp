@@ -192,6 +192,8 @@ void EventSearch::SubLoadEvents()
             m_grid->setCellForeColor(row, 1, kTodayText);
         } else if (h.PlannerDate < today) {
             m_grid->setCellBackColor(row, 1, kPast);
+        } else {
+            m_grid->setCellBackColor(row, 1, palette().color(QPalette::Button));
         }
     }
     fitColumns();

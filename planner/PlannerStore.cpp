@@ -181,7 +181,7 @@ bool PlannerStore::leadFits(double lead, const QString& unit, const QDate& first
         vb::intervalFromCode(unit.isEmpty() ? QStringLiteral("n") : unit);
     if (!interval)
         return false;
-    const qint64 steps = qint64(std::nearbyint(lead));
+    const qint64 steps = vb::wholeSteps(lead);
     return vb::dateAdd(*interval, -steps, QDateTime(first, QTime(0, 0))).isValid() &&
            vb::dateAdd(*interval, -steps, QDateTime(last, QTime(23, 59))).isValid();
 }

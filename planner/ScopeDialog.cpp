@@ -48,12 +48,17 @@ ScopeDialog::~ScopeDialog()
     releasePlanner();
 }
 
-void ScopeDialog::openOn()
+ScopeTarget plannerSelection()
+{
+    const auto& g = core::app();
+    return {g.gSelectedPlannerID, g.gSelectedElementID,
+            g.gPlannerDate.value_or(Clock::instance().today())};
+}
+
+void ScopeDialog::openOn(const ScopeTarget& target)
 {
     auto& g = core::app();
-    m_plannerID = g.gSelectedPlannerID;
-    m_elementID = g.gSelectedElementID;
-    m_day = g.gPlannerDate.value_or(Clock::instance().today());
+    m_target = target;
     if (g.gStretch) {
         if (Calendar* calendar = loadedCalendar()) {
             calendar->setEnabled(false);

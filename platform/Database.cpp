@@ -13,6 +13,11 @@ namespace zarno::db {
 
 namespace {
 
+// The engine tears its own state down at exit, from a handler it registers
+// when it is first initialized. Initialized before main, its handler runs
+// after the destructors of every static that may still hold a connection.
+[[maybe_unused]] const int kEngineInitialized = sqlite3_initialize();
+
 DbError errorOf(sqlite3* db)
 {
     return DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
@@ -353,13 +358,19 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key,
-                                         const OpenOptions& options)
-{
-    // An empty key would make the engine read and write plain text.
-    if (key.isEmpty())
-        throw DbError(SQLITE_MISUSE, QStringLiteral("The database needs a key."));
+namespace {
 
+// The page size of every file the programs write: the engine decrypts and
+// checks a whole page at a time, and at 16 KB a stored message costs a few
+// pages instead of many.
+constexpr int kPageSize = 16384;
+
+} // namespace
+
+// A connection keyed and with the settings of that form, not yet proved.
+std::unique_ptr<Database> Database::openKeyed(const QString& path, const QString& key,
+                                              const OpenOptions& options, CipherForm form)
+{
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* handle = nullptr;
@@ -367,20 +378,47 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     if (!handle)
         throw DbError(SQLITE_NOMEM, QStringLiteral("Out of memory opening the database."));
     // From here on the wrapper owns the handle and closes it on every way out.
-    std::unique_ptr<Database> db(new Database(handle, path));
+    std::unique_ptr<Database> owner(new Database(handle, path));
+    owner->m_form = form;
     if (rc != SQLITE_OK)
-        db->fail();
+        owner->fail();
 
     QByteArray secret = key.toUtf8();
     const int keyed = sqlite3_key(handle, secret.constData(), int(secret.size()));
     secret.fill('\0');
     if (keyed != SQLITE_OK)
-        db->fail();
+        owner->fail();
     sqlite3_busy_timeout(handle, options.busyTimeoutMs);
+    if (form == CipherForm::Legacy)
+        owner->exec(QStringLiteral("PRAGMA cipher_compatibility=3"));
+    else
+        owner->exec(QStringLiteral("PRAGMA cipher_page_size=%1").arg(kPageSize));
+    return owner;
+}
 
-    // Nothing is written before this read has proved the key: a wrong key, a
-    // foreign file or a lock held elsewhere fails here with the file untouched.
-    db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key,
+                                         const OpenOptions& options)
+{
+    // An empty key would make the engine read and write plain text.
+    if (key.isEmpty())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database needs a key."));
+
+    // Nothing is written before a read has proved the key: a wrong key, a
+    // foreign file or a lock held elsewhere fails here with the file
+    // untouched. A file that the current settings cannot read may be one
+    // written with the older ones, which it keeps until it is converted; each
+    // try costs one key derivation.
+    std::unique_ptr<Database> db;
+    for (const CipherForm form : {CipherForm::Current, CipherForm::Legacy}) {
+        db = openKeyed(path, key, options, form);
+        try {
+            db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            break;
+        } catch (const DbError& error) {
+            if (form == CipherForm::Legacy || (error.number() & 0xff) != SQLITE_NOTADB)
+                throw;
+        }
+    }
 
     db->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     db->scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -494,6 +532,10 @@ void Database::exportTo(const QString& path, const QString& key)
     try {
         exec(QStringLiteral("ATTACH DATABASE :path AS %1 KEY :key").arg(schema),
              {{QStringLiteral(":path"), path}, {QStringLiteral(":key"), key}});
+        // Whatever the form of this file, the copy is written with the
+        // current settings: the engine's defaults for a new file, and our
+        // page size.
+        exec(QStringLiteral("PRAGMA %1.cipher_page_size=%2").arg(schema).arg(kPageSize));
     } catch (...) {
         QFile::remove(path);
         throw;

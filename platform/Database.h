@@ -79,6 +79,10 @@ struct OpenOptions {
     int cacheKiB = 96 * 1024;
 };
 
+// The settings a file was written with: the current ones (every new file),
+// or the older ones of files made before, read until they are converted.
+enum class CipherForm { Current, Legacy };
+
 class Database {
 public:
     // Opens the file with the key, proves the key with a read, then turns on
@@ -91,6 +95,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString path() const { return m_path; }
+    CipherForm form() const { return m_form; }
 
     Statement prepare(const QString& sql);
     // One statement with bound parameters; the number of rows changed.
@@ -111,7 +116,8 @@ public:
     void registerFunction(const QString& name, int argCount, Function function,
                           bool deterministic = true);
 
-    // Writes an encrypted copy of the whole database into a new file.
+    // Writes an encrypted copy of the whole database into a new file, in the
+    // current form.
     void exportTo(const QString& path, const QString& key);
     // "ok" when the integrity check passes, else the engine's findings.
     QString integrityCheck();
@@ -122,8 +128,11 @@ public:
 private:
     friend class Transaction;
     Database(sqlite3* db, QString path);
+    static std::unique_ptr<Database> openKeyed(const QString& path, const QString& key,
+                                               const OpenOptions& options, CipherForm form);
     sqlite3* m_db = nullptr;
     QString m_path;
+    CipherForm m_form = CipherForm::Current;
     std::vector<std::unique_ptr<Function>> m_functions;
     // Open Transaction guards; any but the outermost are savepoints.
     int m_transactionDepth = 0;

@@ -61,6 +61,16 @@ QString DatabaseLock::pathIn(const QString& folder)
     return folder + QStringLiteral("/ZARNO.mdb.lock");
 }
 
+bool DatabaseLock::isHeld(const QString& path, Holder holder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = lockOn(fd, off_t(holder)) != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 bool DatabaseLock::lockShared(Holder holder)
 {
     return lockFile(F_RDLCK, off_t(holder), true, nullptr, nullptr);

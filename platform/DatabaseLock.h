@@ -29,6 +29,10 @@ public:
     // The lock file of the database in that folder.
     static QString pathIn(const QString& folder);
 
+    // Whether that holder keeps its lock in the lock file at that path now;
+    // false when there is no lock file.
+    static bool isHeld(const QString& path, Holder holder);
+
     // False while a compaction or backup holds the file (or the lock file
     // cannot be opened).
     bool lockShared(Holder holder);

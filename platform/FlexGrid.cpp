@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -29,8 +30,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 
 void FlexGrid::setRows(int rows)
 {
+    const int before = rowCount();
     setRowCount(std::max(0, rows));
-    styleFixedCells();
+    styleFixedCells(before, columnCount());
     if (m_row >= rowCount() || (m_row < 0 && rowCount() > 0)) {
         m_row = rowCount() > 0 ? std::min(m_fixedRows, rowCount() - 1) : -1;
         m_rowSel = m_row;
@@ -40,8 +42,9 @@ void FlexGrid::setRows(int rows)
 
 void FlexGrid::setCols(int cols)
 {
+    const int before = columnCount();
     setColumnCount(std::max(0, cols));
-    styleFixedCells();
+    styleFixedCells(rowCount(), before);
     if (m_col >= columnCount() || (m_col < 0 && columnCount() > 0)) {
         m_col = columnCount() > 0 ? std::min(m_fixedCols, columnCount() - 1) : -1;
         m_colSel = m_col;
@@ -96,7 +99,7 @@ void FlexGrid::addItem(const QString& tabbedCells)
     const QStringList cells = tabbedCells.split(QLatin1Char('\t'));
     for (int c = 0; c < cells.size() && c < columnCount(); ++c)
         setTextMatrix(r, c, cells[c]);
-    styleFixedCells();
+    styleFixedCells(r, columnCount());
 }
 
 void FlexGrid::clearRows()
@@ -257,14 +260,54 @@ bool FlexGrid::cellFontItalic(int row, int col) const
     return it && it->font().italic();
 }
 
-void FlexGrid::styleFixedCells()
+void FlexGrid::styleFixedCells(int fromRow, int fromCol)
 {
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (r < m_fixedRows || c < m_fixedCols)
-                cell(r, c);
-        }
+    // Only the fixed rows and columns, and of those only the cells that are
+    // new since rows or columns were last added: filling a list a row at a
+    // time stays linear in its length.
+    const int rows = rowCount();
+    const int cols = columnCount();
+    for (int r = 0; r < std::min(m_fixedRows, rows); ++r) {
+        for (int c = r >= fromRow ? 0 : fromCol; c < cols; ++c)
+            cell(r, c);
     }
+    const int fixedCols = std::min(m_fixedCols, cols);
+    // Old rows have new fixed cells only when fixed columns were added.
+    const int firstRow = fromCol < fixedCols ? m_fixedRows : std::max(m_fixedRows, fromRow);
+    for (int r = firstRow; r < rows; ++r) {
+        for (int c = r >= fromRow ? 0 : fromCol; c < fixedCols; ++c)
+            cell(r, c);
+    }
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (m_keyMovesColumn) {
+        QTableWidget::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* sideways = horizontalScrollBar();
+    const int left = sideways->value();
+    QTableWidget::scrollTo(index, hint);
+    sideways->setValue(left);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        m_keyMovesColumn = true;
+        break;
+    default:
+        break;
+    }
+    QTableWidget::keyPressEvent(event);
+    m_keyMovesColumn = false;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
@@ -273,6 +316,12 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
     m_mouseRow = rowAt(p.y());
     m_mouseCol = columnAt(p.x());
     QTableWidget::mouseMoveEvent(event);
+    // A drag moves the view's current cell after its selection: the grid's
+    // own cell and far corner follow it before anyone reads them.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (current.row() != m_row || current.column() != m_col))
+        takeSelectionFromView();
+    Q_EMIT mouseMoved();
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event)

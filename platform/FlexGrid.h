@@ -64,11 +64,20 @@ public:
     // while the button is held keep what they set.
     void setReleaseEndsSelection(bool on) { m_releaseEndsSelection = on; }
 
+    // The view scrolls to a cell up and down only: a selection, from code or
+    // from a click, never scrolls the grid sideways. Only the arrow keys and
+    // the like that move to another column do.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void selChange();
     void scrolled();
+    // A mouse move over the cells, once the grid has followed it (a drag
+    // has moved the selection).
+    void mouseMoved();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -76,7 +85,7 @@ protected:
 private:
     QTableWidgetItem* cell(int row, int col);
     void applySelection();
-    void styleFixedCells();
+    void styleFixedCells(int fromRow = 0, int fromCol = 0);
     void takeSelectionFromView();
 
     int m_fixedRows = 0;
@@ -90,6 +99,7 @@ private:
     bool m_applying = false;
     int m_dragFromRow = -1; // the row a plain left press went down on
     bool m_releaseEndsSelection = false;
+    bool m_keyMovesColumn = false; // while a key that changes the column is handled
 };
 
 } // namespace zarno

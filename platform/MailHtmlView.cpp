@@ -55,6 +55,11 @@ MailHtmlView* createMailHtmlView(QWidget* parent)
 {
     if (factory())
         return factory()(parent);
+    return createTextMailHtmlView(parent);
+}
+
+MailHtmlView* createTextMailHtmlView(QWidget* parent)
+{
     return new TextMailHtmlView(parent);
 }
 

@@ -25,5 +25,7 @@ using MailHtmlViewFactory = std::function<MailHtmlView*(QWidget* parent)>;
 // shows the message.
 void setMailHtmlViewFactory(MailHtmlViewFactory factory);
 MailHtmlView* createMailHtmlView(QWidget* parent);
+// The view used without a factory: rich text that loads nothing.
+MailHtmlView* createTextMailHtmlView(QWidget* parent);
 
 } // namespace zarno

@@ -44,7 +44,7 @@ std::optional<qint64> stepsOf(const QVariant& number)
     const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > 1e15)
         return std::nullopt;
-    return qint64(std::nearbyint(value));
+    return vb::wholeSteps(value);
 }
 
 // Dates are taken as plain local fields, out of reach of any time zone rule.

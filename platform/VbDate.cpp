@@ -224,6 +224,14 @@ QString intervalCode(Interval interval)
     return {};
 }
 
+qint64 wholeSteps(double number)
+{
+    const double down = std::floor(number);
+    const double fraction = number - down;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(down, 2.0) != 0.0);
+    return qint64(up ? down + 1.0 : down);
+}
+
 QDateTime dateAdd(Interval interval, qint64 number, const QDateTime& dateTime)
 {
     if (!dateTime.isValid())

@@ -33,6 +33,12 @@ enum class Interval {
 std::optional<Interval> intervalFromCode(QStringView code);
 QString intervalCode(Interval interval);
 
+// The whole number of steps taken for a count with a fraction: the nearest
+// whole number, a half to the even one (2.5 takes 2, 3.5 takes 4). Every
+// date step of a reminder lead counts its steps this way. The number must be
+// finite and within the range of qint64.
+qint64 wholeSteps(double number);
+
 // number intervals added to a moment; negative numbers go back. Month,
 // quarter and year steps keep the time and clamp the day to the last day of
 // the target month (31 January + 1 month = 29 February 2004). Results outside

@@ -10,8 +10,8 @@ jobs=$(nproc)
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libsqlcipher-dev libssl-dev
-  libx11-dev libxcb1-dev
+  libssl-dev npm # the database engine's source comes from npm, built with OpenSSL
+  libx11-dev libxcb1-dev libxdamage-dev # the start-up benchmark watches for the first paint
   xvfb xauth fonts-dejavu-core fonts-liberation
   qt6-webengine-dev openssl
   xdg-utils # tel:, mailto: and the screen saver go to the desktop
@@ -53,6 +53,10 @@ if [ -e /etc/init.d/postfix ] || [ -e /lib/systemd/system/postfix.service ]; the
   $sudo update-rc.d postfix disable >/dev/null 2>&1 || true
   $sudo service postfix stop >/dev/null 2>&1 || true
 fi
+
+# The database engine's source, pinned and checked, into the cache folder
+# that the build reads.
+bash "$here/scripts/install-engine.sh"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"

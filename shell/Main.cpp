@@ -7,6 +7,7 @@
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/ReminderCheck.h"
+#include "core/SecondWindow.h"
 #include "core/SharedRoutines.h"
 #include "core/TrayLink.h"
 #include "core/WindowCalls.h"
@@ -43,6 +44,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,6 +125,14 @@ Main::Main(std::unique_ptr<HotKey> hotKey, QWidget* parent)
     registerMaintenanceCommands();
     registerUserPrefs();
     registerProgramCommands();
+
+    // F1 is help wherever the focus is in the program, as the status bar
+    // says.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setObjectName(QStringLiteral("HelpKey"));
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this,
+            [] { core::runMenuCommand(QStringLiteral("Help")); });
 }
 
 Main::~Main()
@@ -149,7 +159,8 @@ void Main::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     addPanel(bar, QStringLiteral("Msg"), 1);
-    addPanel(bar, QStringLiteral("Secure"), 0);
+    // Shown only while the browser shows a secure page.
+    addPanel(bar, QStringLiteral("Secure"), 0)->hide();
     addPanel(bar, QStringLiteral("Time"), 0);
     addPanel(bar, QStringLiteral("Date"), 0);
     bar->installEventFilter(this);
@@ -278,6 +289,8 @@ void Main::Toolbar_ButtonClick(int button)
 {
     const QString key = m_toolbar->buttonKey(button);
     if (key == QLatin1String("Users")) {
+        if (!core::userMayLeave())
+            return;
         // Only a shown panel has a second-window layout to leave: without
         // one, leaving it would move the window to a position never saved.
         const bool panelShown = panelsVisible();
@@ -404,6 +417,11 @@ void Main::DDELink_Change()
 
 void Main::closeEvent(QCloseEvent* event)
 {
+    // Work the user wanted kept and that could not be kept holds the window.
+    if (!m_closing && !core::userMayLeave()) {
+        event->ignore();
+        return;
+    }
     MDIForm_QueryUnload();
     event->accept();
 }
@@ -626,6 +644,10 @@ void Main::CheckEvents()
     };
     calls.startPopup = [](qint64 user) {
         core::startPopupProgram(user);
+    };
+    calls.waitForTray = [] {
+        // A close that came during the wait has told the tray already.
+        return core::waitForTrayLink() && !core::programEnding();
     };
     calls.processEvents = [] {
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "shell/ProgramCommands.h"
 
 #include "core/MenuCommands.h"
+#include "core/SecondWindow.h"
 #include "core/SharedRoutines.h"
 #include "core/TrayLink.h"
 
@@ -23,6 +24,8 @@ void registerProgramCommands()
         QProcess::startDetached(QStringLiteral("xdg-screensaver"), {QStringLiteral("activate")});
     });
     core::registerMenuCommand(QStringLiteral("Close"), [] {
+        if (!core::userMayLeave())
+            return;
         core::SubCheckForInfoPanel();
         core::SubCloseAllWindows();
         core::EndProgram(0);

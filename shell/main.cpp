@@ -1,7 +1,6 @@
 #include "shell/Main.h"
 #include "platform/TerminationSignal.h"
-#include "platform/web/EngineWebView.h"
-#include "platform/web/EngineMailHtmlView.h"
+#include "platform/WebEngineLoader.h"
 #include "shell/modules/Modules.h"
 
 #include <QApplication>
@@ -12,13 +11,11 @@ int main(int argc, char* argv[])
     // the X11 platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    zarno::prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZARNO"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    zarno::installEngineWebView();
-    zarno::installEngineMailHtmlView();
+    zarno::useWebEnginePlugin(QCoreApplication::applicationDirPath());
     zarno::registerModules();
 
     zarno::shell::Main main;

@@ -73,8 +73,10 @@ public:
     // task is not the user's.
     bool pasteCheckItems(qint64 taskId, const QStringList& texts);
 
-private:
+    // Whether the task exists and is the user's.
     bool ownsTask(qint64 taskId);
+
+private:
     db::Database& m_db;
     qint64 m_user;
 };

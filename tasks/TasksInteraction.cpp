@@ -215,9 +215,17 @@ void Tasks::PriorityList_DblClick()
         return;
     const qint64 taskId = m_grid->textMatrix(m_grid->row(), ColId).toLongLong();
     const QVariant priority = priorityOfEntry(m_priorityList->currentRow());
+    TaskStore store(core::database(), core::app().gCurrentUserID);
+    bool found = false;
     try {
-        TaskStore store(core::database(), core::app().gCurrentUserID);
-        if (!store.setPriority(taskId, priority.toString())) {
+        found = store.ownsTask(taskId);
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error locating task record!"));
+        return;
+    }
+    try {
+        if (!found || !store.setPriority(taskId, priority.toString())) {
             dialogs::msgBox(QStringLiteral("Error binding task record!"), dialogs::vbExclamation,
                             QStringLiteral("Data read error"));
             return;

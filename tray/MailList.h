@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/core/ContactMatch.h"
 #include "mail/core/MailStore.h"
 #include "tray/PopupStore.h"
 
@@ -14,7 +15,7 @@ struct MailListRow {
     QString subject;
     qint64 recId = 0;
     QString messageId;
-    qint64 contactID = 0; // the first contact whose address is in the subject; 0 none
+    qint64 contactID = 0; // the sender's contact (mail::ContactMatch); 0 none
 };
 
 // The mail list and the counts the mail line shows.
@@ -24,13 +25,9 @@ struct MailList {
     int contactMailCount = 0; // the listed rows from contacts
 };
 
-// The first contact whose address occurs in the subject (letter case
-// counts; the addresses are kept in lower case), else 0.
-qint64 contactOfSubject(const QString& subject, const std::vector<ContactAddress>& contacts);
-
 // The list of the user's unread messages, newest first as given. With the
 // contact filter on, only messages from contacts are listed.
-MailList mailList(const std::vector<mail::MailRow>& unread,
-                  const std::vector<ContactAddress>& contacts, bool onlyContactMail);
+MailList mailList(const std::vector<mail::MailRow>& unread, const mail::ContactMatch& contacts,
+                  bool onlyContactMail);
 
 } // namespace zarno::tray

@@ -230,7 +230,7 @@ void Popup::DDELink_Change(const QString& text)
 void Popup::resetForUser(qint32 userID)
 {
     abandonMailCheck();
-    m_listing.clear();
+    m_listing = mail::ContactMatch();
     m_state = TrayState{};
     m_state.gCurrentUserID = userID;
     m_nextEventDate.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/core/ContactMatch.h"
 #include "mail/core/Pop3Session.h"
 #include "platform/DdeLink.h"
 #include "tray/NoticeRules.h"
@@ -224,11 +225,10 @@ private:
 
     // The mail check.
     mail::Pop3Session m_winsock;
-    std::vector<ContactAddress> m_listing; // the contact filter's addresses
+    mail::ContactMatch m_listing;          // the contact filter's addresses
     qint64 m_mailUser = 0;                 // whose check runs
     int m_mailWait = 0;                    // ends the waits a later check took over
     std::unique_ptr<db::Transaction> m_mailBatch;
-    QElapsedTimer m_mailBatchStarted;
     bool m_mailWriteError = false;
 };
 

@@ -234,7 +234,7 @@ void Popup::SubLoadContacts()
 {
     if (m_state.gCurrentUserID < 1 || !m_store)
         return;
-    m_listing.clear();
+    m_listing = mail::ContactMatch();
     std::optional<ContactCursor> contacts;
     try {
         contacts.emplace(m_store->contactAddresses(m_state.gCurrentUserID));
@@ -243,15 +243,18 @@ void Popup::SubLoadContacts()
                           QStringLiteral("Error loading contact email references!"));
         return;
     }
+    std::vector<std::pair<QString, qint64>> addresses;
     try {
         while (contacts->next()) {
             if (const std::optional<ContactAddress> address = contacts->current())
-                m_listing.push_back(*address);
+                addresses.emplace_back(address->email, address->contactID);
         }
     } catch (const db::DbError& error) {
         SubShowErrorPanel(error.number(), error.description(),
                           QStringLiteral("Error reading contact record!"));
     }
+    // The addresses read before a failing one still count.
+    m_listing = mail::ContactMatch(addresses);
 }
 
 void Popup::SubCheckNewMail(bool abandonRunning)
@@ -326,15 +329,22 @@ void Popup::SubViewMailFile()
     const MailList mail = mailList(unread, m_listing, m_state.gOnlyContactMail);
     m_state.notice.gNewMailCount = mail.newMailCount;
     m_state.notice.gContactMailCount = mail.contactMailCount;
-    for (const MailListRow& row : mail.rows) {
-        addListRow(list, {row.subject, QString::number(row.recId), row.messageId,
-                          QString::number(row.contactID)});
+    // Sized once; the last row is the current one, as when rows are added
+    // one by one.
+    list->setRows(int(mail.rows.size()));
+    for (int r = 0; r < int(mail.rows.size()); ++r) {
+        const MailListRow& row = mail.rows[size_t(r)];
+        const QStringList cells{row.subject, QString::number(row.recId), row.messageId,
+                                QString::number(row.contactID)};
+        for (int col = 0; col < cells.size() && col < list->cols(); ++col)
+            list->setTextMatrix(r, col, cells[col]);
         if (row.contactID > 0) {
-            const int r = list->rows() - 1;
             list->setCellBackColor(r, 0, Qt::white);
             list->setCellFontBold(r, 0, true);
         }
     }
+    if (!mail.rows.empty())
+        list->setRow(list->rows() - 1);
     if (list->rows() == 0) {
         list->setRows(1);
         list->setTextMatrix(0, 0, QStringLiteral("No mail in this view..."));

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kGreetingWaitMs = 15000;
 
-// Stored messages are committed about once a second: every commit waits
-// for the disk.
-constexpr qint64 kBatchMs = 1000;
-
 const QString kLogonRefused = QStringLiteral("Error loging onto mail service!\rCheck user name "
                                              "and password have been entered correctly!");
 
@@ -33,6 +29,7 @@ void Popup::connectMailCheck()
     m_winsock.setSilenceTimeoutMs(kGreetingWaitMs);
     connect(&m_winsock, &mail::Pop3Session::queueReady, this, &Popup::mailQueued);
     connect(&m_winsock, &mail::Pop3Session::messageReceived, this, &Popup::storeMail);
+    connect(&m_winsock, &mail::Pop3Session::waitingForServer, this, &Popup::commitMail);
     connect(&m_winsock, &mail::Pop3Session::finished, this, &Popup::mailFinished);
     connect(&m_winsock, &mail::Pop3Session::failed, this, &Popup::mailFailed);
 }
@@ -106,14 +103,12 @@ void Popup::mailQueued(int count)
 void Popup::storeMail(const QString& uid, const QByteArray& message)
 {
     try {
-        if (!m_mailBatch) {
+        // Committed as soon as the session waits for the server again: the
+        // main program's writes never wait on the network.
+        if (!m_mailBatch)
             m_mailBatch = std::make_unique<db::Transaction>(*m_db);
-            m_mailBatchStarted.start();
-        }
         mail::MailStore(*m_db).insert(m_mailUser,
                                       mail::newMailOf(uid, message, Clock::instance().now()));
-        if (m_mailBatchStarted.elapsed() >= kBatchMs)
-            commitMail();
     } catch (const db::DbError&) {
         m_mailWriteError = true;
     }

@@ -142,11 +142,13 @@ void Passwords::SubLoadList()
         VaultStore(core::database())
             .forEach(core::app().gCurrentUserID,
                      [this](const PasswordEntry& entry) { addRow(buildRow(entry)); });
-    } catch (const db::DbError& e) {
+    } catch (const EntryReadError& e) {
         // Rows read before a failing one stay in the list.
         core::SubShowError(e.number(), e.description(),
-                           m_rows.empty() ? QStringLiteral("Error accessing password list!")
-                                          : QStringLiteral("Error reading password data!"));
+                           QStringLiteral("Error reading password data!"));
+    } catch (const db::DbError& e) {
+        core::SubShowError(e.number(), e.description(),
+                           QStringLiteral("Error accessing password list!"));
     }
     if (!m_rows.empty()) {
         m_listLoading = false;

@@ -1,5 +1,7 @@
 #include "vault/VaultStore.h"
 
+#include "core/UserRows.h"
+
 namespace zarno::vault {
 
 namespace {
@@ -49,21 +51,21 @@ std::vector<PasswordEntry> VaultStore::list(qint64 userLink)
 
 void VaultStore::forEach(qint64 userLink, const std::function<void(const PasswordEntry&)>& take)
 {
-    db::Statement query =
-        m_db.prepare(QStringLiteral("SELECT * FROM \"Passwords Q\" WHERE UserLink = :user"));
-    query.bind(QStringLiteral(":user"), userLink);
-    while (query.next())
-        take(readEntry(query));
+    db::Statement query = core::userRows(m_db, QStringLiteral("Passwords Q"), userLink);
+    try {
+        while (query.next())
+            take(readEntry(query));
+    } catch (const EntryReadError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw EntryReadError(e.number(), e.description());
+    }
 }
 
 std::optional<PasswordEntry> VaultStore::find(qint64 userLink, qint64 passwordID)
 {
-    db::Statement query = m_db.prepare(QStringLiteral(
-        "SELECT * FROM \"Passwords Q\" WHERE PasswordID = :id AND UserLink = :user"));
-    query.bind(QStringLiteral(":id"), passwordID).bind(QStringLiteral(":user"), userLink);
-    if (!query.next())
-        return std::nullopt;
-    return readEntry(query);
+    return core::findUserRow(m_db, QStringLiteral("Passwords Q"), QStringLiteral("PasswordID"),
+                             passwordID, userLink, readEntry);
 }
 
 qint64 VaultStore::insert(qint64 userLink, const PasswordFields& fields)

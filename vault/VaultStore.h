@@ -11,6 +11,12 @@
 
 namespace zarno::vault {
 
+// A failure while reading the entries of a list whose query did open.
+class EntryReadError : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
 // One row of [Passwords Q]. The password stays in its scrambled form here.
 struct PasswordEntry {
     qint64 PasswordID = 0;
@@ -41,7 +47,9 @@ public:
     // The user's entries in the order they were made.
     std::vector<PasswordEntry> list(qint64 userLink);
     // The same, one entry at a time, so that a reader keeps the entries it
-    // had when a later one fails.
+    // had when a later one fails. A query that does not open throws DbError;
+    // a failure while reading its entries, the first one included, throws
+    // EntryReadError.
     void forEach(qint64 userLink, const std::function<void(const PasswordEntry&)>& take);
     // The user's entry of that key; nothing for another user's.
     std::optional<PasswordEntry> find(qint64 userLink, qint64 passwordID);

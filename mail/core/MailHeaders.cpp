@@ -3,6 +3,8 @@
 
 #include "mail/core/MailHeaders.h"
 
+#include <QRegularExpression>
+
 #include <mutex>
 
 namespace zarno::mail {
@@ -35,6 +37,13 @@ QString fromUtf8(const char* text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// Whether text still holds an encoded word ("=?charset?B?...?=").
+bool hasEncodedWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("=\\?[^?\\s]+\\?[BbQq]\\?[^?\\s]*\\?="));
+    return text.contains(word);
+}
+
 } // namespace
 
 MailHeaders readMailHeaders(const QByteArray& message)
@@ -58,8 +67,9 @@ MailHeaders readMailHeaders(const QByteArray& message)
         char* text = from ? internet_address_list_to_string(from, nullptr, FALSE) : nullptr;
         headers.from = fromUtf8(text);
         g_free(text);
-        // A sender that is no address at all still shows as written.
-        if (headers.from->isEmpty()) {
+        // A sender that is no address at all still shows as written, and one
+        // whose name and address were sent inside one encoded word decoded.
+        if (headers.from->isEmpty() || hasEncodedWord(*headers.from)) {
             char* raw =
                 g_mime_utils_header_decode_text(nullptr, g_mime_object_get_header(object, "From"));
             headers.from = fromUtf8(raw).simplified();

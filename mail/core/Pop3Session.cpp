@@ -1,8 +1,10 @@
 #include "mail/core/Pop3Session.h"
 
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QSslSocket>
 
+#include <algorithm>
 #include <utility>
 
 namespace zarno::mail {
@@ -24,12 +26,21 @@ bool hasLineBreak(const QString& text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+bool isTlsError(QAbstractSocket::SocketError error)
+{
+    return error == QAbstractSocket::SslHandshakeFailedError ||
+           error == QAbstractSocket::SslInternalError ||
+           error == QAbstractSocket::SslInvalidUserDataError;
+}
+
 } // namespace
 
 Pop3Session::Pop3Session(QObject* parent) : QObject(parent)
 {
     m_silence.setSingleShot(true);
     connect(&m_silence, &QTimer::timeout, this, &Pop3Session::onSilence);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Pop3Session::onDeadline);
 }
 
 Pop3Session::~Pop3Session()
@@ -59,6 +70,7 @@ void Pop3Session::start(const Pop3Account& account, Mode mode)
     m_account = account;
     m_mode = mode;
     m_replyArrived = false;
+    m_tlsRefusal = {};
     m_in.clear();
     m_message.clear();
     m_listing.clear();
@@ -82,6 +94,7 @@ void Pop3Session::start(const Pop3Account& account, Mode mode)
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_state = State::Greeting;
     m_silence.start(m_silenceMs);
+    startReplyClock();
     if (account.security == Security::Tls)
         m_socket->connectToHostEncrypted(account.host, account.port);
     else
@@ -96,6 +109,7 @@ void Pop3Session::abort()
 void Pop3Session::stop()
 {
     m_silence.stop();
+    m_deadline.stop();
     m_state = State::Idle;
     if (m_socket) {
         // The socket may be the sender of the signal being handled.
@@ -116,6 +130,14 @@ void Pop3Session::send(const QByteArray& command)
 {
     m_socket->write(command + "\r\n");
     m_silence.start(m_silenceMs);
+    startReplyClock();
+}
+
+void Pop3Session::startReplyClock()
+{
+    m_replyBytes = 0;
+    m_replyClock.start();
+    m_deadline.start(m_deadlineMs);
 }
 
 void Pop3Session::sendLogon()
@@ -145,7 +167,9 @@ void Pop3Session::onReadyRead()
         socket->readAll();
         return;
     }
-    m_in.append(socket->readAll());
+    const QByteArray data = socket->readAll();
+    m_replyBytes += data.size();
+    m_in.append(data);
     m_silence.start(m_silenceMs);
 
     qsizetype pos = 0;
@@ -164,6 +188,7 @@ void Pop3Session::onReadyRead()
     if (m_socket.get() != socket || m_state == State::Idle || m_state == State::Handshake)
         return; // the buffer belongs to a dialogue that is over, or was dropped
     m_in.remove(0, pos);
+    Q_EMIT waitingForServer();
 }
 
 void Pop3Session::handleLine(QByteArrayView line, qsizetype terminatorLength)
@@ -217,6 +242,8 @@ void Pop3Session::handleStatus(bool positive, const QByteArray& line)
     case State::ListStatus:
         m_state = State::ListData;
         m_listing.clear();
+        m_listingBytes = 0;
+        m_listingLines = 0;
         break;
     case State::RetrStatus:
         m_state = State::RetrData;
@@ -262,6 +289,13 @@ void Pop3Session::handleData(QByteArrayView line, qsizetype terminatorLength)
             return;
         }
         m_message.append(line.constData() + skip, line.size() - skip);
+        return;
+    }
+    // The listing is bounded like a message: in bytes, and in lines, each
+    // of which costs more held than it took to send.
+    m_listingBytes += line.size();
+    if (++m_listingLines > kMaxListingEntries || m_listingBytes > kMaxListingBytes) {
+        fail(Failure::Access, tr("The message listing is too long"));
         return;
     }
     // A listing line: the message number, one blank, the identifier. A line
@@ -332,7 +366,18 @@ void Pop3Session::onSocketError()
         if (!m_socket || m_state == State::Idle)
             return;
     }
-    const QString reason = m_socket->errorString();
+    const QAbstractSocket::SocketError error = m_socket->error();
+    QString reason = m_socket->errorString();
+    if (!m_replyArrived && isTlsError(error)) {
+        // Say what was wrong with the server's certificate, not only that
+        // the handshake failed.
+        QStringList why;
+        for (const QSslError& sslError : m_socket->sslHandshakeErrors())
+            why.append(sslError.errorString());
+        if (!why.isEmpty())
+            reason = why.join(QStringLiteral("; "));
+        m_tlsRefusal = {int(error), reason};
+    }
     if (!m_replyArrived) {
         stop();
         Q_EMIT connectFailed(reason);
@@ -365,6 +410,24 @@ void Pop3Session::onSilence()
         Q_EMIT connectFailed(tr("The server did not answer"));
     } else {
         fail(Failure::Access, tr("The server stopped answering"));
+    }
+}
+
+void Pop3Session::onDeadline()
+{
+    if (m_state == State::Idle)
+        return;
+    const qint64 allowed = m_deadlineMs + m_replyBytes * 1000 / kDeadlineBytesPerSecond;
+    const qint64 left = allowed - m_replyClock.elapsed();
+    if (left > 0) {
+        m_deadline.start(int(std::min<qint64>(left, 1 << 30)));
+        return;
+    }
+    if (!m_replyArrived) {
+        stop();
+        Q_EMIT connectFailed(tr("The server did not answer"));
+    } else {
+        fail(Failure::Access, tr("The server's reply took too long"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -35,7 +36,8 @@ struct Pop3Account {
 // quit. It shows nothing: the program that runs it reports its signals its
 // own way. Replies are read line by line into bounded buffers; only status
 // lines are judged, and message bodies come out exactly as the server holds
-// them (its dot-stuffing undone).
+// them (its dot-stuffing undone). Each reply must come whole within a
+// deadline, however steadily its bytes trickle in.
 class Pop3Session : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +58,17 @@ public:
     // Drops the connection without a word to the server.
     void abort();
 
+    // Why the last connect failed when the protected connection was refused
+    // before the server said a word: the socket's error number and the
+    // refusal's description. Empty for any other failure.
+    struct TlsRefusal {
+        int number = 0;
+        QString description;
+        bool isEmpty() const { return number == 0; }
+    };
+
     bool isRunning() const { return m_state != State::Idle; }
+    const TlsRefusal& tlsRefusal() const { return m_tlsRefusal; }
     bool replyArrived() const { return m_replyArrived; }
     int queuedCount() const { return int(m_queue.size()); }
     int retrievedCount() const { return m_retrieved; }
@@ -64,10 +76,17 @@ public:
 
     // A reply that keeps the session waiting longer than this fails it.
     void setSilenceTimeoutMs(int ms) { m_silenceMs = ms; }
+    // The time a reply has to come whole, counted from its command; every
+    // kDeadlineBytesPerSecond bytes it brings earn it one second more, so
+    // a large message on a slow line still arrives.
+    void setReplyDeadlineMs(int ms) { m_deadlineMs = ms; }
 
-    // Limits of what one line and one message may hold.
+    // Limits of what one line, one message and the listing may hold.
     static constexpr qsizetype kMaxLine = 1 << 20;
     static constexpr qsizetype kMaxMessage = qsizetype(64) << 20;
+    static constexpr qsizetype kMaxListingBytes = qsizetype(32) << 20;
+    static constexpr qsizetype kMaxListingEntries = 500000;
+    static constexpr qint64 kDeadlineBytesPerSecond = 8 * 1024;
 
 Q_SIGNALS:
     // The server's first bytes have arrived.
@@ -78,6 +97,9 @@ Q_SIGNALS:
     // deleted.
     void queueReady(int count);
     void messageReceived(const QString& uid, const QByteArray& message);
+    // Everything that has arrived is handled and the session waits for the
+    // server again: nothing that waits on the network may hold a lock now.
+    void waitingForServer();
     // The server acknowledged the quit.
     void finished();
     void failed(zarno::mail::Pop3Session::Failure failure, const QString& detail);
@@ -109,6 +131,8 @@ private:
     void onSocketError();
     void onDisconnected();
     void onSilence();
+    void onDeadline();
+    void startReplyClock();
     void handleLine(QByteArrayView line, qsizetype terminatorLength);
     void handleStatus(bool positive, const QByteArray& line);
     void handleData(QByteArrayView line, qsizetype terminatorLength);
@@ -122,6 +146,11 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     QTimer m_silence;
     int m_silenceMs = 15000;
+    QTimer m_deadline;
+    int m_deadlineMs = 60000;
+    QElapsedTimer m_replyClock;
+    qint64 m_replyBytes = 0;
+    TlsRefusal m_tlsRefusal;
     Pop3Account m_account;
     Mode m_mode = Mode::Download;
     State m_state = State::Idle;
@@ -131,6 +160,8 @@ private:
     std::function<bool(const QString&)> m_isKnown;
     QSet<QString> m_toDelete;
     QList<Entry> m_listing;
+    qsizetype m_listingBytes = 0;
+    qsizetype m_listingLines = 0;
     QList<Entry> m_queue;
     qsizetype m_next = 0;
     int m_retrieved = 0;

@@ -239,6 +239,41 @@ long Uud::EncodeFile(const QString& source, const QString& target, const QString
     return writePrivateFile(target, encodePart(content, partName, type)) ? 0 : 2;
 }
 
+namespace {
+
+bool endsBadly(const QString& text)
+{
+    return !text.isEmpty() && (text.back() == QLatin1Char('.') || text.back().isSpace());
+}
+
+QString withoutTrailingDotsAndBlanks(QString text)
+{
+    while (endsBadly(text))
+        text.chop(1);
+    return text;
+}
+
+// The longest start of text that fits into limit bytes of UTF-8, cut
+// between two characters, never inside a surrogate pair.
+QString fittingStart(const QString& text, qsizetype limit)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const qsizetype size = QStringView(text).sliced(i, units).toUtf8().size();
+        if (bytes + size > limit)
+            break;
+        bytes += size;
+        i += units;
+    }
+    return text.left(i);
+}
+
+} // namespace
+
 QString safeFileName(const QString& name, const QString& fallback)
 {
     QString last = name;
@@ -249,10 +284,27 @@ QString safeFileName(const QString& name, const QString& fallback)
     for (const QChar c : last)
         if (c.unicode() >= 0x20 && c.unicode() != 0x7f && c.category() != QChar::Other_Format)
             clean.append(c);
-    clean = clean.trimmed().left(200);
-    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+    // Nothing that names a folder or hides: "." and ".." are gone with the
+    // trailing dots, and a leading dot would make a hidden file.
+    clean = withoutTrailingDotsAndBlanks(clean.trimmed());
+    if (clean.isEmpty())
         return fallback;
-    return clean;
+    if (clean.front() == QLatin1Char('.'))
+        clean.front() = QLatin1Char('_');
+    if (clean.toUtf8().size() <= kMaxFileNameBytes)
+        return clean;
+
+    // Too long for the file system: the stem gives way, the extension stays.
+    QString extension;
+    const qsizetype dot = clean.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && clean.size() - dot <= kMaxExtension)
+        extension = clean.mid(dot);
+    const QString stem = clean.left(clean.size() - extension.size());
+    QString shortened = withoutTrailingDotsAndBlanks(
+        fittingStart(stem, kMaxFileNameBytes - extension.toUtf8().size()));
+    if (shortened.isEmpty())
+        shortened = fallback;
+    return shortened + extension;
 }
 
 bool writePrivateFile(const QString& path, const QByteArray& data)

@@ -61,9 +61,13 @@ private:
     MailBody m_body;
 };
 
-// A name that is safe to create in a folder of our own: the last path
-// component with no separator or control character, never "." or "..", and
-// fallback when nothing is left.
+// A name that is safe to create in any folder: the last path component with
+// no separator or control character, never starting with a dot (it becomes
+// "_") nor ending in a dot or blank, at most kMaxFileNameBytes of UTF-8 cut
+// between characters and keeping its extension, and fallback when nothing is
+// left.
+constexpr qsizetype kMaxFileNameBytes = 255;
+constexpr qsizetype kMaxExtension = 16;
 QString safeFileName(const QString& name, const QString& fallback = QStringLiteral("attachment"));
 
 // Writes data to path, mode 0600, under a temporary name renamed into place.

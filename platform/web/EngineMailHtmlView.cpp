@@ -101,9 +101,14 @@ private:
 
 } // namespace
 
+MailHtmlView* createEngineMailHtmlView(QWidget* parent)
+{
+    return new EngineMailHtmlView(parent);
+}
+
 void installEngineMailHtmlView()
 {
-    setMailHtmlViewFactory([](QWidget* parent) { return new EngineMailHtmlView(parent); });
+    setMailHtmlViewFactory(&createEngineMailHtmlView);
 }
 
 } // namespace zarno

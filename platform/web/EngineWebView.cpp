@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,11 +110,9 @@ void EngineWebView::pageLoaded(bool ok)
     if (!ok)
         return;
     const QUrl url = m_view->url();
-    const bool secure = secureAddress(url);
-    if (secure != m_secure) {
-        m_secure = secure;
-        Q_EMIT secureLockChanged(secure ? Secure : NotSecure);
-    }
+    // Every page tells its state, whatever the one before it was.
+    m_secure = secureAddress(url);
+    Q_EMIT secureLockChanged(m_secure ? Secure : NotSecure);
     Q_EMIT documentComplete(url.toString());
 }
 
@@ -202,17 +201,52 @@ bool EngineWebView::saveAs(const QString& path, bool complete)
     return true;
 }
 
-void prepareWebEngine()
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+bool g_quietInstalled = false;
+
+// The engine says that we turned its sandbox off, which we know: nothing
+// else it says is held back.
+void quietAboutOurSandbox(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtInfoMsg && text == QLatin1String("Sandboxing disabled by user."))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+void prepareWebEngineSandbox()
 {
     // The engine's sandbox refuses to run as root; anyone else keeps it.
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (!g_quietInstalled) {
+            g_previousHandler = qInstallMessageHandler(quietAboutOurSandbox);
+            g_quietInstalled = true;
+        }
+    }
+    // The engine's report of its graphics set-up on every start is no news
+    // to a user; QT_LOGGING_RULES can still ask for it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+void prepareWebEngine()
+{
+    prepareWebEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebView* createEngineWebView(QWidget* parent)
+{
+    return new EngineWebView(parent);
 }
 
 void installEngineWebView()
 {
-    setWebViewFactory([](QWidget* parent) { return new EngineWebView(parent); });
+    setWebViewFactory(&createEngineWebView);
 }
 
 } // namespace zarno

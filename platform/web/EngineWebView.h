@@ -46,9 +46,14 @@ private:
     bool m_secure = false;
 };
 
-// Installs the engine as the program's web view. Call before the
-// application object exists: the engine needs its sandbox turned off when
-// the program runs as root, and shared GL contexts.
+// The engine's sandbox turned off when the program runs as root; before the
+// engine starts.
+void prepareWebEngineSandbox();
+WebView* createEngineWebView(QWidget* parent);
+
+// For a program that links the engine (the tests): call before the
+// application object exists, which then builds the shared GL contexts the
+// engine needs; then install the engine as the web view.
 void prepareWebEngine();
 void installEngineWebView();
 

@@ -6,7 +6,10 @@
 #include "platform/DatabaseLock.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
+
+#include <vector>
 
 using namespace zarno;
 using namespace zarno::compactor;
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void injectedFailuresLeaveTheDatabaseAsItWas_data();
     void injectedFailuresLeaveTheDatabaseAsItWas();
     void backupLeavesTheDatabaseUntouched();
+    void aPowerLossNeverLeavesTheOldJournalBesideTheNewFile();
     void refusedWhileTheDatabaseIsHeld_data();
     void refusedWhileTheDatabaseIsHeld();
     void texts();
@@ -167,6 +171,106 @@ void TestCompactWork::backupLeavesTheDatabaseUntouched()
     QVERIFY(!backup.startsWith(kPlainHeader));
     QCOMPARE(fixture.rowsIn(QStringLiteral("ZARNO.bak")), fixture.rows());
     QCOMPARE(fixture.entries(), QStringList({"ZARNO.bak", "ZARNO.mdb", "ZARNO.mdb.lock"}));
+}
+
+namespace {
+
+struct FolderCall {
+    QString call, name, to;
+};
+
+// The folder's names and the file each stands for, after the calls that a
+// power loss kept (those whose bit in lost is clear).
+QMap<QString, QString> replay(QMap<QString, QString> names, const std::vector<FolderCall>& calls,
+                              std::size_t count, quint64 lost)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const FolderCall& c = calls[i];
+        if (lost & (quint64(1) << i))
+            continue;
+        if (c.call == QLatin1String("create"))
+            names[c.name] = QStringLiteral("copy");
+        else if (c.call == QLatin1String("unlink"))
+            names.remove(c.name);
+        else if (c.call == QLatin1String("link") && names.contains(c.name))
+            names[c.to] = names[c.name];
+        else if (c.call == QLatin1String("rename") && names.contains(c.name))
+            names[c.to] = names.take(c.name);
+    }
+    return names;
+}
+
+} // namespace
+
+// A folder where a crash left the database with a hot journal, compacted,
+// then every power loss replayed on the calls that changed the folder's
+// names: what the last folder sync made durable is kept, any of the later
+// calls may be lost. The database's name always holds the old file or the
+// copy, the copy never beside the old file's journal, and the old file
+// never without a name.
+void TestCompactWork::aPowerLossNeverLeavesTheOldJournalBesideTheNewFile()
+{
+    CompactorTestDb fixture;
+    const QString wal = fixture.databasePath() + QStringLiteral("-wal");
+    QByteArray hotJournal;
+    {
+        auto db = db::Database::open(fixture.databasePath(), fixture.key());
+        db->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        db->exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('after the last checkpoint')"));
+        hotJournal = readAll(wal);
+        QVERIFY(!hotJournal.isEmpty());
+        // What a crash leaves: the file as it stands and its journal.
+        QVERIFY(QFile::copy(fixture.databasePath(), fixture.file(QStringLiteral("crashed.mdb"))));
+    }
+    QVERIFY(QFile::remove(fixture.databasePath()));
+    QVERIFY(QFile::rename(fixture.file(QStringLiteral("crashed.mdb")), fixture.databasePath()));
+    writeFile(wal, hotJournal);
+    writeFile(fixture.file(QStringLiteral("ZARNO.bak")), "an older backup");
+
+    std::vector<FolderCall> calls;
+    WorkHooks hooks;
+    hooks.folderCall = [&](const QString& call, const QString& name, const QString& to) {
+        calls.push_back({call, name, to});
+    };
+    const Outcome outcome = runWork(Job::Compact, fixture.folder(), fixture.key(), hooks);
+    QVERIFY2(outcome.ok, qPrintable(outcome.description));
+    QCOMPARE(fixture.rowsIn(QStringLiteral("ZARNO.mdb")), fixture.rows() + 1);
+
+    // The state to keep away from: the old journal beside the new file
+    // makes the file unreadable.
+    writeFile(wal, hotJournal);
+    QCOMPARE(fixture.rowsIn(QStringLiteral("ZARNO.mdb")), -1);
+    QFile::remove(wal);
+
+    QVERIFY(calls.size() < 64);
+    const QMap<QString, QString> before{
+        {QStringLiteral("ZARNO.mdb"), QStringLiteral("old")},
+        {QStringLiteral("ZARNO.mdb-wal"), QStringLiteral("journal")},
+        {QStringLiteral("ZARNO.bak"), QStringLiteral("older")}};
+    int states = 0;
+    std::size_t durable = 0;
+    for (std::size_t done = 0; done <= calls.size(); ++done) {
+        if (done > 0 && calls[done - 1].call == QLatin1String("sync"))
+            durable = done;
+        const std::size_t open = done - durable;
+        for (quint64 lostOpen = 0; lostOpen < (quint64(1) << open); ++lostOpen) {
+            const QMap<QString, QString> names = replay(before, calls, done, lostOpen << durable);
+            ++states;
+            const QString database = names.value(QStringLiteral("ZARNO.mdb"));
+            const QString where = QStringLiteral("after %1 of %2 calls, lost %3")
+                                      .arg(done)
+                                      .arg(calls.size())
+                                      .arg(lostOpen << durable, 0, 2);
+            QVERIFY2(database == QLatin1String("old") || database == QLatin1String("copy"),
+                     qPrintable(where));
+            QVERIFY2(database == QLatin1String("old") ||
+                         !names.contains(QStringLiteral("ZARNO.mdb-wal")),
+                     qPrintable(where + QStringLiteral(": the old journal beside the copy")));
+            QVERIFY2(names.values().contains(QStringLiteral("old")),
+                     qPrintable(where + QStringLiteral(": the old file has no name")));
+        }
+    }
+    qInfo("%d states", states);
 }
 
 void TestCompactWork::refusedWhileTheDatabaseIsHeld_data()

@@ -1,6 +1,7 @@
 // The address book as a user meets it in the real main window: add a
 // contact, dial it and mail it through the desktop, keep its history, search
 // and delete it.
+#include "LoggedOnMain.h"
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactRecP.h"
 #include "contacts/ContactStore.h"
@@ -10,16 +11,14 @@
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
-#include "core/UserStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
+#include "platform/StoredTextEdit.h"
 #include "platform/Toolbar.h"
+#include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainToolbar.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -32,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,7 +66,7 @@ void writeDesktop(const QString& root, bool withHandlers)
 }
 } // namespace
 
-class tst_ContactsScenario : public QObject {
+class tst_ContactsScenario : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 
 public Q_SLOTS:
@@ -74,9 +74,6 @@ public Q_SLOTS:
 
 private:
     QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     QList<QUrl> m_opened;
 
     Contacts* list() const
@@ -142,25 +139,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         contacts::registerSchema();
         contacts::registerWindows();
         QDesktopServices::setUrlHandler(QStringLiteral("tel"), this, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl");
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(kNow);
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        users.add(QStringLiteral("Ann"));
-        const qint64 bob = users.add(QStringLiteral("Bob"));
+        startMain(kNow);
+        QVERIFY(m_app->start());
+        const qint64 bob = m_app->addUsers({QStringLiteral("Ann"), QStringLiteral("Bob")}).at(1);
         Contact secret;
         secret.texts[0] = QStringLiteral("Eve of Bob");
         ContactStore(core::database()).insertContact(bob, secret);
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        QVERIFY(m_app->logOnFirst());
         QCOMPARE(core::app().gUserName, QStringLiteral("Ann"));
     }
     void init()
@@ -173,8 +162,7 @@ private Q_SLOTS:
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void addSaveTwiceAndDelete()
@@ -207,7 +195,8 @@ private Q_SLOTS:
         record()->Toolbar_ButtonClick(QStringLiteral("Save"));
         QCOMPARE(core::app().gCurrentContactID, id);
         QCOMPARE(listRows(), (QList<QStringList>{{"Garage", "Never contacted"}}));
-        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\nBack yard "));
+        // The typed line break is stored as CR LF.
+        QCOMPARE(record()->boxText(4), QStringLiteral(" 1 High St\r\nBack yard "));
 
         // The question names the stored name, not the one being typed.
         record()->setBoxText(0, QStringLiteral("Typed"));
@@ -453,6 +442,148 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding contact record!"));
         QCOMPARE(memos().size(), notes);
         core::app().gCurrentContactID = id;
+    }
+
+    void everyHistoryChangeReloadsTheList()
+    {
+        openNewContact(QStringLiteral("Fresh list"), QString());
+        const auto rowOf = [this] {
+            for (int r = 0; r < list()->grid()->rows(); ++r) {
+                if (listRow(r).at(0) == QLatin1String("Fresh list"))
+                    return listRow(r).at(1);
+            }
+            return QString();
+        };
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->Toolbar_ButtonClick(QStringLiteral("Add"));
+        QCOMPARE(rowOf(), QStringLiteral("Today"));
+        h->datePick()->setDate(kNow.date().addDays(3));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(rowOf(), QStringLiteral("3 days from now"));
+        m_seam->answer(vbYes);
+        h->Toolbar_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(rowOf(), QStringLiteral("Never contacted"));
+    }
+
+    void savedTextKeepsWhatTheUserDidNotTouch()
+    {
+        const QString stored =
+            QStringLiteral("  Phone call placed to:\r\n(020)\u00a07946-0000\nat\t02:05PM\r ");
+        openNewContact(QStringLiteral("Untouched"), QString());
+        const qint64 id = core::app().gCurrentContactID;
+        const auto column = [id](const char* name) {
+            return core::database()
+                .scalar(QStringLiteral("SELECT \"%1\" FROM Contacts WHERE ContactID = :c")
+                            .arg(QLatin1String(name)),
+                        {{QStringLiteral(":c"), id}})
+                .toString();
+        };
+        core::database().exec(QStringLiteral("UPDATE Contacts SET \"Home address\" = :t, "
+                                             "\"Business address\" = :t WHERE ContactID = :c"),
+                              {{QStringLiteral(":t"), stored}, {QStringLiteral(":c"), id}});
+        record()->SubLoadRecord();
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored);
+        QCOMPARE(column("Business address"), stored);
+        // A break typed into an address is stored as CR LF.
+        auto* home = qobject_cast<StoredTextEdit*>(record()->box(4));
+        QVERIFY(home);
+        home->moveCursor(QTextCursor::End);
+        QTest::keyClick(home, Qt::Key_Return);
+        QTest::keyClicks(home, QStringLiteral("Annex"));
+        record()->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(column("Home address"), stored + QStringLiteral("\r\nAnnex"));
+        QCOMPARE(column("Business address"), stored);
+
+        // A note whose date alone is changed keeps its text.
+        ContactStore(core::database()).addNote(core::app().gCurrentUserID, id, kNow.date(), stored);
+        record()->Toolbar_ButtonClick(QStringLiteral("History"));
+        QTRY_VERIFY(history() && history()->isVisible());
+        ContactHistory* h = history();
+        h->datePick()->setDate(kNow.date().addDays(-1));
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored);
+        h->memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(h->memo(), Qt::Key_Return);
+        h->Toolbar_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(memos().last(), stored + QStringLiteral("\r\n"));
+    }
+
+    void rowMarkerSitsOnTheSelectedRow()
+    {
+        qint64 last = 0;
+        for (int i = 0; i < 40; ++i) {
+            Contact c;
+            c.texts[0] = QStringLiteral("Marker %1").arg(i, 2, 10, QLatin1Char('0'));
+            c.texts[9] = QStringLiteral("Firm %1").arg(i);
+            last = ContactStore(core::database()).insertContact(core::app().gCurrentUserID, c);
+        }
+        // Opened afresh on a contact further down the list.
+        if (list())
+            WindowRegistry::unload(list());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!list());
+        core::app().gCurrentContactID = last;
+        m_main->Toolbar_ButtonClick(shell::ContactsButton);
+        QTRY_VERIFY(list() && list()->isVisible());
+        FlexGrid* grid = list()->grid();
+        // The bar lies on the lowest visible pixels of the current row, inside
+        // the list.
+        const auto check = [&](const char* step) {
+            const QRect cell = grid->visualRect(grid->model()->index(grid->row(), 1));
+            const QRect view = grid->viewport()->rect();
+            const int top = grid->viewport()->mapTo(list(), QPoint(0, std::max(cell.top(), 0))).y();
+            const int bottom =
+                grid->viewport()
+                    ->mapTo(list(), QPoint(0, std::min(cell.bottom(), view.bottom())))
+                    .y();
+            const QRect bar = list()->rowMarker()->geometry();
+            QVERIFY2(list()->rowMarker()->isVisible(), step);
+            QVERIFY2(bar.top() >= top && bar.bottom() <= bottom && bar.bottom() >= bottom - 2,
+                     qPrintable(QStringLiteral("%1: bar %2-%3, row %4-%5")
+                                    .arg(QLatin1String(step))
+                                    .arg(bar.top())
+                                    .arg(bar.bottom())
+                                    .arg(top)
+                                    .arg(bottom)));
+        };
+        for (bool company : {false, true}) {
+            core::app().gShowCompany = company;
+            list()->Button_Click();
+            QVERIFY(grid->rows() >= 40);
+            check("loaded");
+            // The fourth row shows only in part with company names.
+            grid->verticalScrollBar()->setValue(0);
+            const QRect third = grid->visualRect(grid->model()->index(3, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+            QCOMPARE(grid->row(), 3);
+            check("clicked");
+            grid->verticalScrollBar()->setValue(2);
+            check("scrolled");
+            QTest::keyClick(grid, Qt::Key_Down);
+            check("key down");
+            // Dragged down the list, the bar goes along.
+            grid->verticalScrollBar()->setValue(0);
+            const auto centre = [grid](int row) {
+                return grid->visualRect(grid->model()->index(row, 1)).center();
+            };
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
+            for (int row = 1; row <= 2; ++row) {
+                QMouseEvent drag(QEvent::MouseMove, centre(row),
+                                 grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid->viewport(), &drag);
+                QCOMPARE(grid->row(), row);
+                check("dragged");
+            }
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
+            check("released");
+        }
+        core::app().gShowCompany = false;
+        list()->searchText()->clear();
     }
 
     void doubleClickAndViewOpenTheRowsContact()

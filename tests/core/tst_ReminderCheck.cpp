@@ -42,29 +42,36 @@ void tst_ReminderCheck::check_data()
     QTest::addColumn<Rows>("events");
     QTest::addColumn<Rows>("anniversaries");
     QTest::addColumn<bool>("trayAnswers");
+    QTest::addColumn<bool>("trayComes");
     QTest::addColumn<QStringList>("steps");
 
     const QStringList bothQueries{"events 7", "anniversaries 7"};
     QTest::newRow("not at a new minute")
-        << false << qint64(7) << Rows::Some << Rows::Some << true << QStringList{};
+        << false << qint64(7) << Rows::Some << Rows::Some << true << true << QStringList{};
     QTest::newRow("nobody logged on")
-        << true << qint64(0) << Rows::Some << Rows::Some << true << QStringList{};
+        << true << qint64(0) << Rows::Some << Rows::Some << true << true << QStringList{};
     QTest::newRow("nothing due") << true << qint64(7) << Rows::None << Rows::None << true
-                                 << bothQueries;
+                                 << true << bothQueries;
     QTest::newRow("event due, tray running")
-        << true << qint64(7) << Rows::Some << Rows::None << true
+        << true << qint64(7) << Rows::Some << Rows::None << true << true
         << bothQueries + QStringList{"poke 7", "events?", "link"};
     QTest::newRow("anniversary due, tray not running")
-        << true << qint64(7) << Rows::None << Rows::Some << false
-        << bothQueries + QStringList{"poke 7", "events?", "start 7", "events?", "poke 7", "link"};
+        << true << qint64(7) << Rows::None << Rows::Some << false << true
+        << bothQueries +
+               QStringList{"poke 7", "events?", "start 7", "events?", "wait", "poke 7", "link"};
+    // Never listening, or the program ending meanwhile: no poke is sent.
+    QTest::newRow("started tray never answers")
+        << true << qint64(7) << Rows::Some << Rows::None << false << false
+        << bothQueries + QStringList{"poke 7", "events?", "start 7", "events?", "wait", "link"};
     QTest::newRow("a failing event query hides no anniversary")
-        << true << qint64(7) << Rows::Fails << Rows::Some << true
+        << true << qint64(7) << Rows::Fails << Rows::Some << true << true
         << bothQueries + QStringList{"poke 7", "events?", "link"};
     QTest::newRow("a failing anniversary query hides no event")
-        << true << qint64(7) << Rows::Some << Rows::Fails << true
+        << true << qint64(7) << Rows::Some << Rows::Fails << true << true
         << bothQueries + QStringList{"poke 7", "events?", "link"};
     QTest::newRow("both failing: nothing due")
-        << true << qint64(7) << Rows::Fails << Rows::Fails << false << bothQueries;
+        << true << qint64(7) << Rows::Fails << Rows::Fails << false << true
+        << bothQueries;
 }
 
 void tst_ReminderCheck::check()
@@ -74,6 +81,7 @@ void tst_ReminderCheck::check()
     QFETCH(Rows, events);
     QFETCH(Rows, anniversaries);
     QFETCH(bool, trayAnswers);
+    QFETCH(bool, trayComes);
     QFETCH(QStringList, steps);
 
     QStringList log;
@@ -86,6 +94,10 @@ void tst_ReminderCheck::check()
     };
     calls.startPopup = [&](qint64 id) {
         log << QStringLiteral("start ") + QString::number(id);
+    };
+    calls.waitForTray = [&] {
+        log << QStringLiteral("wait");
+        return trayComes;
     };
     calls.processEvents = [&] {
         log << QStringLiteral("events?");

@@ -112,7 +112,11 @@ private Q_SLOTS:
         QVERIFY(m_main->browserPanel()->y() > m_main->mdiArea()->y());
         QCOMPARE(web()->navigations(), QStringList{"http://home.example/"});
         QVERIFY(web()->profileFolder().endsWith(QStringLiteral("/web/%1").arg(ann)));
+        // No page yet, then a plain http page: no "Secure" panel either time.
+        QLabel* securePanel = m_main->statusPanel(QStringLiteral("Secure"));
+        QVERIFY(securePanel->isHidden());
         web()->complete(QStringLiteral("Home"));
+        QVERIFY(securePanel->isHidden());
         QCOMPARE(panel()->CmbURL()->currentText(), QStringLiteral("http://home.example/"));
         // The vault and the launcher open addresses through the panel's calls.
         QVERIFY(core::browserPanelShown());
@@ -153,7 +157,6 @@ private Q_SLOTS:
         web()->navigate(QStringLiteral("http://site.example/b/c"));
 
         // "Secure" only while an https page shows; a hovered link goes to "Msg".
-        QLabel* securePanel = m_main->statusPanel(QStringLiteral("Secure"));
         web()->complete(QStringLiteral("Page B"), QStringLiteral("https://safe.example/"));
         QVERIFY(securePanel->isVisible());
         web()->complete(QStringLiteral("Page B"), QStringLiteral("http://site.example/b/c"));

@@ -14,9 +14,13 @@
 #include "platform/RtfReader.h"
 #include "platform/Toolbar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -133,6 +137,57 @@ private:
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
+    // The editor's own right-click menu, as the user opens it over the text.
+    QMenu* contextMenu()
+    {
+        const QPoint at = editor().cursorRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(editor().viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // Clicks the entry of that menu; false when it is missing or disabled.
+    bool clickMenuEntry(const char* name)
+    {
+        QMenu* popup = contextMenu();
+        if (!popup)
+            return false;
+        QAction* entry = popup->findChild<QAction*>(QString::fromLatin1(name));
+        const bool usable = entry && entry->isEnabled();
+        if (usable)
+            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
+        else
+            popup->close();
+        return usable;
+    }
+    void dropText(const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = editor().cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor().viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor().viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor().viewport(), &drop);
+    }
+    // The middle button pastes the selection clipboard where it is pressed.
+    // Without one on the platform, the editor is handed what the press
+    // would have taken from it.
+    void middleButtonPaste(const QString& text)
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QPoint at = editor().cursorRect().center();
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(text, QClipboard::Selection);
+            QTest::mouseClick(editor().viewport(), Qt::MiddleButton, {}, at);
+            return;
+        }
+        QMimeData selection;
+        selection.setText(text);
+        if (!editor().isReadOnly())
+            editor().insertFromMimeData(&selection);
+    }
     void failDocumentSaves()
     {
         m_db->db().execScript(QStringLiteral(
@@ -238,6 +293,71 @@ private Q_SLOTS:
         menu(New, "New NVX");
         QCOMPARE(m_db->count(QStringLiteral("Documents")), 2);
         QCOMPARE(editor().toPlainText(), QStringLiteral("hello!"));
+    }
+
+    // Whatever makes the change, the next row asks and Yes keeps it.
+    void mouseEditsAreChangesToSave_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("menu Cut") << "edit-cut"
+                                  << "hello ";
+        QTest::newRow("menu Delete") << "edit-delete"
+                                     << "hello ";
+        QTest::newRow("menu Paste") << "edit-paste"
+                                    << "hello worldX";
+        QTest::newRow("menu Undo") << "edit-undo"
+                                   << "hello world";
+        QTest::newRow("menu Redo") << "edit-redo"
+                                   << "hello world!";
+        QTest::newRow("drop") << "drop"
+                              << "hello worldX";
+        QTest::newRow("middle button") << "middle"
+                                       << "hello worldX";
+    }
+    void mouseEditsAreChangesToSave()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, edited);
+        const qint64 a = addDoc(kAnn, QStringLiteral("a"), rtfOf(QStringLiteral("hello world")));
+        addDoc(kAnn, QStringLiteral("b"), rtfOf(QStringLiteral("other")));
+        m_panel->show();
+        m_panel->SubLoadDocList();
+        select(QStringLiteral("a"));
+        // The load itself is nothing to undo.
+        QVERIFY(!clickMenuEntry("edit-undo"));
+        QCOMPARE(editor().toPlainText(), QStringLiteral("hello world"));
+
+        QTextCursor cursor = editor().textCursor();
+        cursor.movePosition(QTextCursor::End);
+        if (source == QLatin1String("edit-cut") || source == QLatin1String("edit-delete"))
+            cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+        editor().setTextCursor(cursor);
+        if (source == QLatin1String("edit-undo") || source == QLatin1String("edit-redo")) {
+            type(QStringLiteral("!"));
+            if (source == QLatin1String("edit-redo"))
+                QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+            m_seam->answer(dialogs::vbNo); // the keys' change is settled
+            m_panel->SubCheckMemoChange();
+        }
+        QVERIFY(!m_panel->DocChanged());
+        QGuiApplication::clipboard()->setText(QStringLiteral("X"));
+
+        if (source == QLatin1String("drop"))
+            dropText(QStringLiteral("X"));
+        else if (source == QLatin1String("middle"))
+            middleButtonPaste(QStringLiteral("X"));
+        else
+            QVERIFY2(clickMenuEntry(qPrintable(source)), qPrintable(source));
+        QCOMPARE(editor().toPlainText(), edited);
+        QVERIFY(m_panel->DocChanged());
+
+        m_seam->clear();
+        m_seam->answer(dialogs::vbYes);
+        select(QStringLiteral("b"));
+        QCOMPARE(prompts(QStringLiteral("Save document")),
+                 QStringList{"Save the changes made to your document?"});
+        QCOMPARE(plainOf(field(a, "Document")), edited);
     }
 
     void answerNoKeepsTheTextAndAsksNoMore()
@@ -637,8 +757,17 @@ private Q_SLOTS:
         m_panel->SubLoadDocList();
         select(QStringLiteral("Work"));
         QTest::keyClick(&editor(), Qt::Key_Right);
+        // Nor can the mouse put anything in.
+        m_panel->show();
+        QGuiApplication::clipboard()->setText(QStringLiteral("X"));
+        QVERIFY(!clickMenuEntry("edit-paste"));
+        dropText(QStringLiteral("X"));
+        middleButtonPaste(QStringLiteral("X"));
+        QVERIFY(editor().toPlainText().isEmpty());
+        QVERIFY(editor().isReadOnly());
         QVERIFY(!m_panel->DocChanged());
         menu(New, "New external");
+        QVERIFY(!m_panel->DocChanged());
         QTest::keyClick(&editor(), Qt::Key_Right);
         QVERIFY(m_panel->DocChanged());
     }

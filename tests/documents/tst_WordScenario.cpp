@@ -8,6 +8,7 @@
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
+#include "core/SharedRoutines.h"
 #include "core/UserStore.h"
 #include "documents/GroupedList.h"
 #include "documents/RichEdit.h"
@@ -23,10 +24,13 @@
 #include "shell/User.h"
 #include "tasks/TasksSchema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +57,23 @@ private:
         logon->SubLoadUserList();
         logon->selectIndex(index);
         shell::SubStartUser();
+    }
+    // The program on the current data folder, Ann logged on (Bob is the
+    // other user) and the document panel open.
+    void startWithWordPanel()
+    {
+        // One seam at a time: the one that goes takes the hook with it.
+        m_seam.reset();
+        m_files.reset();
+        m_seam = std::make_unique<dialogs::Seam>();
+        m_files = std::make_unique<dialogs::FileSeam>();
+        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
+        QVERIFY(m_main->MDIForm_Load());
+        core::UserStore(core::database()).add(QStringLiteral("Ann"));
+        core::UserStore(core::database()).add(QStringLiteral("Bob"));
+        logOn(0);
+        QVERIFY(core::runMenuCommand(QStringLiteral("Word")));
+        QTRY_VERIFY(m_main->wordPanel()->isVisible());
     }
     void menu(int button, const char* key)
     {
@@ -82,6 +103,14 @@ private:
         const QRect cell = grid().visualRect(grid().model()->index(row, GroupedList::NameCol));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     }
+    bool asked(const QString& prompt) const
+    {
+        for (const dialogs::Shown& box : m_seam->shown()) {
+            if (box.prompt == prompt)
+                return true;
+        }
+        return false;
+    }
     QString documentOf(const QString& name)
     {
         return core::database()
@@ -102,16 +131,9 @@ private Q_SLOTS:
 
     void newUserKeepsFormattedDocumentsInGroups()
     {
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_files = std::make_unique<dialogs::FileSeam>();
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        core::UserStore(core::database()).add(QStringLiteral("Bob"));
-        logOn(0);
-
-        QVERIFY(core::runMenuCommand(QStringLiteral("Word")));
-        QTRY_VERIFY(m_main->wordPanel()->isVisible());
+        startWithWordPanel();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(panel());
         QVERIFY(!panel()->RTFToolbar()->isButtonEnabled(3));
         QVERIFY(editor().isVisible());
@@ -207,6 +229,141 @@ private Q_SLOTS:
         QCOMPARE(grid().rows(), 0);
         QVERIFY(editor().toPlainText().isEmpty());
         m_main.reset();
+    }
+
+    void renameEndsInTheEditorAndTheListHints()
+    {
+        QTemporaryDir home;
+        qputenv("ZARNO_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        core::app() = core::ProgramVariables{};
+        startWithWordPanel();
+        if (QTest::currentTestFailed())
+            return;
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        // Enter in the rename box hands the editor the focus and offers Save,
+        // for a document and for a group alike.
+        for (const char* entry : {"New NVX", "New Group"}) {
+            menu(2, entry);
+            QTRY_VERIFY(panel()->TxtDocSubj()->isVisible());
+            panel()->TxtDocSubj()->setFocus();
+            panel()->TxtDocSubj()->setText(QString::fromLatin1(entry).mid(4));
+            QTest::keyClick(panel()->TxtDocSubj(), Qt::Key_Return);
+            QVERIFY(!panel()->TxtDocSubj()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), &editor());
+            QVERIFY2(panel()->RTFToolbar()->isButtonEnabled(3), entry);
+        }
+        menu(1, "OpenNVX");
+        QTRY_VERIFY(grid().isVisible());
+        const QPoint over = grid().visualRect(grid().model()->index(0, 1)).center();
+        QMouseEvent move(QEvent::MouseMove, over, grid().viewport()->mapToGlobal(over),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid().viewport(), &move);
+        QCOMPARE(m_main->statusPanel(QStringLiteral("Msg"))->text(),
+                 QStringLiteral("Drag documents to different group by holding down the left "
+                                "mouse key"));
+        m_main->Toolbar_ButtonClick(1);
+        m_main.reset();
+        core::setDatabase(nullptr);
+    }
+
+    // A Yes whose save does not happen keeps the document and stops the step
+    // that asked; a No then lets the step go on.
+    void leavingStopsWhileTheWantedSaveIsNotDone_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("external");
+        for (const char* step : {"logout", "close", "end", "compact"}) {
+            QTest::addRow("%s, file dialog cancelled", step) << QString::fromLatin1(step) << true;
+            QTest::addRow("%s, database save fails", step) << QString::fromLatin1(step) << false;
+        }
+    }
+    void leavingStopsWhileTheWantedSaveIsNotDone()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, external);
+        QTemporaryDir home;
+        qputenv("ZARNO_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        core::app() = core::ProgramVariables{};
+        core::clearProgramEnding();
+        startWithWordPanel();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 ann = core::app().gCurrentUserID;
+
+        if (external) {
+            menu(2, "New external");
+        } else {
+            core::database().exec(
+                QStringLiteral("INSERT INTO Documents (UserLink, Subject, DocumentGroup, Document) "
+                               "VALUES (:u, 'Notes', 0, 'kept')"),
+                {{QStringLiteral(":u"), ann}});
+            menu(1, "OpenNVX");
+            clickRow(QStringLiteral("Notes"));
+            QCOMPARE(editor().toPlainText(), QStringLiteral("kept"));
+            core::database().execScript(
+                QStringLiteral("CREATE TRIGGER no_save BEFORE UPDATE OF Document ON Documents "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        }
+        editor().setFocus();
+        QTest::keyClicks(&editor(), QStringLiteral(" draft"));
+        const QString typed = editor().toPlainText();
+        QVERIFY(panel()->DocChanged());
+
+        const auto leave = [&] {
+            if (step == QLatin1String("logout"))
+                QTest::mouseClick(m_main->toolbar()->button(1), Qt::LeftButton);
+            else if (step == QLatin1String("close"))
+                m_main->toolbar()->menuEntry(1, QStringLiteral("Close"))->trigger();
+            else if (step == QLatin1String("compact"))
+                m_main->toolbar()->menuEntry(1, QStringLiteral("Compact"))->trigger();
+            else
+                m_main->close();
+        };
+        const bool compact = step == QLatin1String("compact");
+        if (compact)
+            m_seam->answer(dialogs::vbYes); // the program is to close for it
+        m_seam->answer(dialogs::vbYes);
+        if (external)
+            m_files->answerCancel();
+        leave();
+        QVERIFY(asked(QStringLiteral("Save the changes made to your document?")));
+        if (external)
+            QCOMPARE(m_files->shown().size(), 1);
+        else
+            QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error saving document!")));
+        // Nothing went: the user, the panel and the changed document stay.
+        QVERIFY(!core::programEnding());
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(core::app().gCurrentUserID, ann);
+        QVERIFY(m_main->wordPanel()->isVisible());
+        QCOMPARE(editor().toPlainText(), typed);
+        QVERIFY(panel()->DocChanged());
+        QVERIFY(!core::findChildWindow(QStringLiteral("User")) ||
+                !core::findChildWindow(QStringLiteral("User"))->isVisible());
+
+        QVERIFY(core::hasDatabase());
+
+        // Answered No, the step goes on.
+        m_seam->clear();
+        if (compact)
+            m_seam->answer(dialogs::vbYes);
+        m_seam->answer(dialogs::vbNo);
+        leave();
+        QVERIFY(asked(QStringLiteral("Save the changes made to your document?")));
+        if (compact) {
+            // Only then is the compaction started (none stands beside the test).
+            QVERIFY(m_seam->lastPrompt().startsWith(
+                QStringLiteral("Could not complete the requested operation!")));
+        } else if (step == QLatin1String("logout")) {
+            QCOMPARE(core::app().gCurrentUserID, 0);
+            QVERIFY(editor().toPlainText().isEmpty());
+        } else {
+            QVERIFY(core::programEnding());
+        }
+        m_main.reset();
+        core::setDatabase(nullptr);
+        core::clearProgramEnding();
     }
 };
 

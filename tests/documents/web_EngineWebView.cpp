@@ -131,9 +131,14 @@ private Q_SLOTS:
         QCOMPARE(completed.at(0).at(0).toString(), server.url(QStringLiteral("/first")));
         QTRY_COMPARE(view.locationName(), QStringLiteral("First page"));
         QVERIFY(!view.isSecure());
+        // Every page tells its state, the first plain one too.
+        QCOMPARE(secure.count(), 1);
+        QCOMPARE(secure.at(0).at(0).toInt(), int(WebView::NotSecure));
 
         view.navigate(server.url(QStringLiteral("/second/x")));
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 2, 30000);
+        QCOMPARE(secure.count(), 2);
+        QCOMPARE(secure.at(1).at(0).toInt(), int(WebView::NotSecure));
         QTRY_COMPARE(view.locationName(), QStringLiteral("Second page"));
         QCOMPARE(server.lastCookie, QByteArray("visitor=first"));
         view.goBack();

@@ -2,12 +2,12 @@
 // entries listed, files and links dropped, entries started, dragged onto
 // another group after a one-second hold, and the edit panels and deletes
 // of its toolbar.
+#include "LoggedOnMain.h"
 #include "core/BrowserPanel.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "launcher/Launch.h"
 #include "launcher/LaunchNames.h"
 #include "launcher/LaunchStore.h"
@@ -15,13 +15,10 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Launch.h"
 #include "platform/SecretData.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QFile>
 #include <QFrame>
@@ -62,13 +59,9 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 } // namespace
 
-class TestLaunchWindow : public QObject {
+class TestLaunchWindow : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     qint64 m_ann = 0;
     qint64 m_bob = 0;
     qint64 m_work = 0;
@@ -166,20 +159,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         launcher::registerSchema();
         launcher::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        m_ann = users.add(QStringLiteral("Ann"));
-        m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        startMain(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QList<qint64> users = m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        QCOMPARE(users.size(), 2);
+        m_ann = users[0];
+        m_bob = users[1];
         QCOMPARE(core::app().gCurrentUserID, m_ann);
         Launch::setDragExec([this](QMimeData* data) {
             std::unique_ptr<QMimeData> owned(data);
@@ -233,8 +219,7 @@ private Q_SLOTS:
         launch::setStarter(m_previousStarter);
         Launch::setDragExec({});
         core::setBrowserPanelCalls({});
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void listsShowOnlyTheUsersGroupsAndEntries()
@@ -688,6 +673,64 @@ private Q_SLOTS:
         QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error binding group record!"));
         QCOMPARE(m_seam->shown().last().style, int(dialogs::vbInformation));
         QCOMPARE(m_seam->shown().last().title, QStringLiteral("Data read error"));
+    }
+
+    void saveFailuresNameTheirStep_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("breaking");
+        QTest::addColumn<QString>("message");
+        const QString failingGroups = QStringLiteral(
+            "CREATE TEMP VIEW \"Launch groupsQ\" AS SELECT FilegroupID, UserLink, "
+            "abs(-9223372036854775808) AS \"Group name\" FROM main.\"Launch groups\"");
+        const QString failingEntries = QStringLiteral(
+            "CREATE TEMP VIEW \"Lauch favoritesQ\" AS SELECT LaunchID, UserLink, FilegroupLink, "
+            "\"File path\", abs(-9223372036854775808) AS \"File name\" "
+            "FROM main.\"Launch favorites\"");
+        QTest::newRow("group, lookup") << true << failingGroups << "Error accessing group record!";
+        QTest::newRow("group, store")
+            << true
+            << "CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch groups\" "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+            << "Error saving group name!";
+        QTest::newRow("entry, lookup")
+            << false << failingEntries << "Error accessing launch record!";
+        QTest::newRow("entry, store")
+            << false
+            << "CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON \"Launch favorites\" "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+            << "Error saving launch name!";
+    }
+    void saveFailuresNameTheirStep()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, breaking);
+        QFETCH(QString, message);
+        fillGroups();
+        chooseMenu(group ? QStringLiteral("Edit group") : QStringLiteral("Edit launch"));
+        QVERIFY(win()->frame(1)->isVisible());
+        win()->groupText(1)->setText(QStringLiteral("Renamed"));
+        m_seam->clear();
+        core::database().exec(breaking);
+        QTest::mouseClick(win()->cButton(group ? 1 : 2), Qt::LeftButton);
+        core::database().exec(QStringLiteral("DROP VIEW IF EXISTS temp.\"Launch groupsQ\""));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->lastPrompt().startsWith(message), qPrintable(m_seam->lastPrompt()));
+        QVERIFY(!win()->frame(1)->isVisible());
+        QCOMPARE(store().findGroup(m_ann, m_work)->GroupName, QStringLiteral("Work"));
+        QVERIFY(!shownNames().contains(QStringLiteral("Renamed")));
+    }
+
+    void newGroupThatCannotStartSaysSo()
+    {
+        core::database().exec(QStringLiteral("ALTER TABLE \"Launch groups\" RENAME TO away"));
+        win()->Toolbar_ButtonClick(QStringLiteral("New"));
+        core::database().exec(QStringLiteral("ALTER TABLE away RENAME TO \"Launch groups\""));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error adding new group!")));
+        // The panel stays open for the user to try.
+        QVERIFY(win()->frame(0)->isVisible());
+        QTRY_VERIFY(win()->groupText(0)->hasFocus());
     }
 
     void deletingAGroupAsksAndUngroupsOnlyItsEntries()

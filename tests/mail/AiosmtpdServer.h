@@ -4,42 +4,25 @@
 // storing what it receives in a maildir, plain, with STARTTLS, over SSL/TLS
 // or asking for a login. As root it runs as nobody.
 
-#include <QDir>
-#include <QFile>
+#include "LocalServer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <unistd.h>
 
 namespace zarno::mail::testing {
 
-class AiosmtpdServer {
+class AiosmtpdServer : public LocalServer {
 public:
     enum class Mode { Plain, StartTls, Tls, Login };
     static constexpr const char* kPython = "/usr/bin/python3";
 
     static bool available() { return QFile::exists(QStringLiteral("/usr/bin/aiosmtpd")); }
 
-    explicit AiosmtpdServer(Mode mode)
-        : m_dir(QDir::tempPath() + QStringLiteral("/zarno-smtp-XXXXXX"))
+    explicit AiosmtpdServer(Mode mode) : LocalServer(QStringLiteral("zarno-smtp"))
     {
         const QString d = m_dir.path();
         port = freePort();
-        QProcess openssl;
-        openssl.setStandardOutputFile(QProcess::nullDevice());
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/key.pem",
-                       "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                       "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-        openssl.waitForFinished(60000);
-        certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
+        makeCertificate();
         write(QStringLiteral("login.py"),
               "import sys, time\n"
               "from aiosmtpd.controller import Controller\n"
@@ -53,9 +36,6 @@ public:
               "c.start()\n"
               "while True:\n"
               "    time.sleep(3600)\n");
-        const bool root = geteuid() == 0;
-        if (root)
-            QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", d});
         const QString box = d + QStringLiteral("/box");
         const QString listen = QStringLiteral("127.0.0.1:%1").arg(port);
         QStringList command;
@@ -72,29 +52,10 @@ public:
                 command << "--smtpscert" << d + "/cert.pem" << "--smtpskey" << d + "/key.pem";
             command << box;
         }
-        if (root)
-            command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(root ? QStringLiteral("setpriv") : command.takeFirst(), command);
+        start(command);
     }
 
-    ~AiosmtpdServer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate(); // by its pid
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    void waitReady()
-    {
-        auto listening = [this] {
-            QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), port);
-            return probe.waitForConnected(200);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(m_process.state() == QProcess::Running && listening(), 20000);
-    }
+    void waitReady() { waitListening({port}); }
 
     QStringList received() const
     {
@@ -129,24 +90,6 @@ public:
     }
 
     quint16 port = 0;
-    QList<QSslCertificate> certificates;
-
-private:
-    static quint16 freePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
-    void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(m_dir.path() + QLatin1Char('/') + name);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_process;
 };
 
 } // namespace zarno::mail::testing

@@ -29,6 +29,10 @@ public:
     bool useListingLines = false;
     QByteArray listingStatus = "+OK";
     bool byteByByte = false;
+    int dripRetr = 0;          // RETR number whose reply trickles in
+    int dripIntervalMs = 10;   // between the bytes of a trickling reply
+    QByteArray endlessListing; // a listing line, repeated without end
+    int endlessRetr = 0;       // RETR number whose message never ends
     bool refusePassword = false;
     bool refuseDele = false;
     int closeInsideMessage = 0; // RETR number whose reply breaks off
@@ -47,12 +51,13 @@ public:
             m_client = m_server.nextPendingConnection();
             m_in.clear();
             m_marked.clear();
+            m_endless.clear();
             ++connections;
             m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(m_client, &QTcpSocket::readyRead, this, &ScriptedPop3Server::onRead);
+            connect(m_client, &QTcpSocket::bytesWritten, this, &ScriptedPop3Server::topUp);
             reply(greeting + "\r\n");
         });
-        m_drip.setInterval(0);
         connect(&m_drip, &QTimer::timeout, this, &ScriptedPop3Server::dripOne);
     }
 
@@ -111,10 +116,19 @@ private:
                 for (int i = 0; i < maildrop.size(); ++i)
                     text += QByteArray::number(i + 1) + ' ' + maildrop[i].uid + "\r\n";
             }
+            if (!endlessListing.isEmpty()) {
+                pour(text, "1 " + endlessListing + "\r\n");
+                return;
+            }
             reply(text + ".\r\n");
+        } else if (verb == "RETR" && endlessRetr > 0 && number == endlessRetr) {
+            pour("+OK\r\n", "an endless message line\r\n");
         } else if (verb == "RETR" && number >= 1 && number <= maildrop.size()) {
             const QByteArray text = "+OK\r\n" + stuffed(maildrop[number - 1].body) + ".\r\n";
-            if (number == closeInsideMessage) {
+            if (number == dripRetr) {
+                m_out.append(text);
+                m_drip.start(dripIntervalMs);
+            } else if (number == closeInsideMessage) {
                 m_closeAfterDrip = true;
                 reply(text.left(text.size() / 2));
             } else {
@@ -141,11 +155,27 @@ private:
         }
     }
 
+    // Sends head, then line over and over for as long as the client reads.
+    void pour(const QByteArray& head, const QByteArray& line)
+    {
+        m_endless.clear();
+        while (m_endless.size() < 256 * 1024)
+            m_endless += line;
+        m_client->write(head);
+        topUp();
+    }
+
+    void topUp()
+    {
+        if (m_client && !m_endless.isEmpty() && m_client->bytesToWrite() < 1024 * 1024)
+            m_client->write(m_endless);
+    }
+
     void reply(const QByteArray& text)
     {
         m_out.append(text);
         if (byteByByte) {
-            m_drip.start();
+            m_drip.start(0);
         } else {
             m_client->write(m_out);
             m_out.clear();
@@ -181,6 +211,7 @@ private:
     QByteArray m_in;
     QByteArray m_out;
     QTimer m_drip;
+    QByteArray m_endless;
     bool m_closeAfterDrip = false;
     QList<int> m_marked;
 };

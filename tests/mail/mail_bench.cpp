@@ -61,37 +61,33 @@ Run download(db::Database& database, const Pop3Account& account)
     Pop3Session session;
     Run run;
     std::unique_ptr<db::Transaction> batch;
-    QElapsedTimer batchStarted;
+    auto commit = [&] {
+        if (!batch)
+            return;
+        QElapsedTimer c;
+        c.start();
+        batch->commit();
+        run.commits += c.nsecsElapsed() / 1e9;
+        batch.reset();
+    };
     QObject::connect(&session, &Pop3Session::messageReceived,
                      [&](const QString& uid, const QByteArray& body) {
                          QElapsedTimer h;
                          h.start();
                          const MailSummary s = summarizeMail(readMailHeaders(body));
-                         if (!batch) {
+                         if (!batch)
                              batch = std::make_unique<db::Transaction>(database);
-                             batchStarted.start();
-                         }
                          store.insert(1, {uid, s.subject, s.subject2, s.replyTo, body,
                                           QDateTime::currentDateTime()});
                          ++run.stored;
                          run.handler += h.nsecsElapsed() / 1e9;
-                         if (batchStarted.elapsed() >= 1000) {
-                             QElapsedTimer c;
-                             c.start();
-                             batch->commit();
-                             run.commits += c.nsecsElapsed() / 1e9;
-                             batch.reset();
-                         }
                      });
+    // As the programs do: committed before the session waits for the server.
+    QObject::connect(&session, &Pop3Session::waitingForServer, commit);
     session.startDownload(account, [&](const QString& uid) { return known.contains(uid); });
     while (session.isRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (batch) {
-        QElapsedTimer c;
-        c.start();
-        batch->commit();
-        run.commits += c.nsecsElapsed() / 1e9;
-    }
+    commit();
     run.seconds = timer.nsecsElapsed() / 1e9;
     return run;
 }

@@ -126,6 +126,42 @@ private Q_SLOTS:
         QVERIFY(r.connectFailed || r.failure == Pop3Session::Failure::Access);
     }
 
+    // The mailbox says why a protected connection was refused, and then
+    // that there is no connection, in both of its dialogues.
+    void mailboxReportsRefusedCertificate_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("download") << false;
+        QTest::newRow("deletion") << true;
+    }
+    void mailboxReportsRefusedCertificate()
+    {
+        QFETCH(bool, deletion);
+        MailTestDb t;
+        dialogs::Seam seam;
+        core::ProgramVariables& g = core::app();
+        g.gMailServer = QStringLiteral("127.0.0.1");
+        g.gMailPort = m_server->tlsPort;
+        g.gMailSecurity = int(Security::Tls);
+        g.gMailUserName = QStringLiteral("test");
+        g.gMailPassword = QStringLiteral("secret");
+        Mail mailbox;
+        mailbox.Form_Load();
+        if (deletion)
+            mailbox.Toolbar_ButtonMenuClick(QStringLiteral("Delete"));
+        else
+            mailbox.Toolbar_ButtonClick(QStringLiteral("Check"));
+        QTRY_COMPARE_WITH_TIMEOUT(seam.shown().size(), 1, 20000);
+        const QStringList lines = seam.lastPrompt().split(QLatin1Char('\r'));
+        QCOMPARE(lines.value(0), QStringLiteral("Error connecting to mail server!"));
+        QCOMPARE(lines.value(1).toInt(), int(QAbstractSocket::SslHandshakeFailedError));
+        QVERIFY2(lines.value(2).contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
+                 qPrintable(lines.value(2)));
+        QCOMPARE(mailbox.grid(0)->textMatrix(0, 0), QStringLiteral("No connection to 127.0.0.1"));
+        QCOMPARE(t.column(QStringLiteral("SELECT count(*) FROM \"Mail messages\"")),
+                 QStringList{"0"});
+    }
+
     void wrongPasswordIsRefused()
     {
         Pop3Account a = account(*m_server, Security::None);

@@ -25,6 +25,11 @@ private Q_SLOTS:
                           " =?ISO-8859-1?Q?f=FCr?= subject\r\n\r\nbody\r\n")
             << QString::fromUtf8("J\u00fcrgen <j@example.org>\r\nSubj:a long f\u00fcr subject")
             << QString::fromUtf8("a long f\u00fcr subject") << "No reply address";
+        QTest::newRow("name and address in one encoded word")
+            << QByteArray(
+                   "From: =?UTF-8?B?SsO8cmdlbiA8akBleGFtcGxlLm9yZz4=?=\r\nSubject: x\r\n\r\n")
+            << QString::fromUtf8("J\u00fcrgen <j@example.org>\r\nSubj:x") << "x"
+            << "No reply address";
         QTest::newRow("no sender, no subject") << QByteArray("To: x@example.org\r\n\r\nbody\r\n")
                                                << "From=Error \r\nSubj:Subject=Error "
                                                << "Subject=Error "

@@ -1,5 +1,6 @@
 // The mailbox as a user meets it, in the real main window: set up the
 // account, check mail, read it, mark it, delete some on the server.
+#include "LoggedOnMain.h"
 #include "ScriptedPop3Server.h"
 #include "contacts/ContactHistory.h"
 #include "contacts/ContactStore.h"
@@ -9,26 +10,23 @@
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/MailProps.h"
+#include "mail/core/Uud.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Settings.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -46,14 +44,9 @@ QByteArray message(const char* from, const char* subject)
 
 } // namespace
 
-class TestMailScenario : public QObject {
+class TestMailScenario : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
-
     Mail* mailbox() const
     {
         return qobject_cast<Mail*>(core::findChildWindow(QStringLiteral("Mail")));
@@ -74,16 +67,8 @@ private:
     }
     void logOn()
     {
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(core::app().gCurrentUserID > 0);
+        startMain(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
+        QVERIFY(!m_app->logOn().isEmpty());
     }
     void setUpAccount(quint16 port, const QString& password = QStringLiteral("secret"))
     {
@@ -112,11 +97,8 @@ private:
     }
     void tearDown()
     {
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
         core::app().clearUser();
-        m_clock.reset();
-        m_seam.reset();
     }
 
 private Q_SLOTS:
@@ -126,12 +108,6 @@ private Q_SLOTS:
         contacts::registerWindows();
         mail::registerSchema();
         mail::registerWindows();
-    }
-    void init()
-    {
-        // Each scenario starts on a first run of its own.
-        static int run = 0;
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data%1").arg(++run)).toLocal8Bit());
     }
     void cleanup() { tearDown(); }
 
@@ -308,6 +284,105 @@ private Q_SLOTS:
         QVERIFY(mailbox()->downloadSession().isRunning());
         QCOMPARE(committedIds(), QStringList({"u1"}));
         QCOMPARE(m_seam->shown().size(), 1);
+    }
+
+    // A server that never ends its listing or a message fails the dialogue
+    // with the box; what came whole stays, nothing of the rest is stored.
+    void endlessRepliesFailTheDialogue_data()
+    {
+        QTest::addColumn<bool>("endlessListing");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("listing") << true << QStringList{};
+        QTest::newRow("second message") << false << QStringList{"u1"};
+    }
+    void endlessRepliesFailTheDialogue()
+    {
+        QFETCH(bool, endlessListing);
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("a@example.org", "one")},
+                           {"u2", message("b@example.org", "two")}};
+        if (endlessListing)
+            server.endlessListing = "uid";
+        else
+            server.endlessRetr = 2;
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_seam->shown().size(), 1, 20000);
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("Error while accessing mail!"));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Mail read error"));
+        QVERIFY(!mailbox()->downloadSession().isRunning());
+        QVERIFY(mailbox()->logonProgress()->isHidden());
+        QTEST(committedIds(), "stored");
+    }
+
+    // While a message trickles in, the other program can save: what was
+    // stored is committed before the download waits for the server.
+    void otherProgramSavesDuringASlowMessage()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", message("a@example.org", "one")},
+                           {"u2", message("b@example.org", "two") + QByteArray(3000, 'x')}};
+        server.dripRetr = 2;
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        // "RETR 2" reaches the server after the first message was stored.
+        QTRY_VERIFY(server.commands.contains("RETR 2"));
+
+        // The other program's connection, with its usual wait for the lock.
+        auto other = db::Database::open(core::database().path(), settings::databasePassword());
+        try {
+            core::UserStore(*other).add(QStringLiteral("Bob"));
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(mailbox()->downloadSession().retrievedCount(), 1); // still trickling
+        QCOMPARE(committedIds(), QStringList({"u1"}));
+    }
+
+    // An attachment's name can neither hide a file in the home folder nor
+    // be too long to save.
+    void attachmentNamesAreSafeToSave()
+    {
+        const QString longName = QString(200, QChar(0x6587)) + QStringLiteral(".pdf");
+        const QByteArray withFiles =
+            "From: a@example.org\r\nSubject: files\r\nMIME-Version: 1.0\r\nContent-Type: "
+            "multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
+            "Two files.\r\n--b\r\n" +
+            Uud::encodePart("alias rm='rm -rf /'", QStringLiteral("../../.bashrc"), "text/plain") +
+            "\r\n--b\r\n" + Uud::encodePart("%PDF", longName, "application/pdf") + "\r\n--b--\r\n";
+        ScriptedPop3Server server;
+        server.maildrop = {{"u1", withFiles}};
+        logOn();
+        setUpAccount(server.port());
+        QVERIFY(core::runMenuCommand(QStringLiteral("Check mail")));
+        QTRY_COMPARE(listed().size(), 1);
+        QTRY_VERIFY(!mailbox()->downloadSession().isRunning());
+        mailbox()->grid(0)->setRow(0);
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Attachments"));
+        FlexGrid* files = mailbox()->grid(2);
+        QCOMPARE(files->rows(), 2);
+        QCOMPARE(files->textMatrix(0, 1), QStringLiteral("_bashrc"));
+        const QString cut = files->textMatrix(1, 1);
+        QVERIFY(cut.endsWith(QStringLiteral(".pdf")) && cut.toUtf8().size() <= 255);
+
+        dialogs::FileSeam fileSeam;
+        fileSeam.answerCancel();
+        files->setRow(0);
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Save"));
+        QCOMPARE(fileSeam.shown().last().suggestedPath, QDir::home().filePath("_bashrc"));
+
+        QTemporaryDir target;
+        const QString path = target.filePath(QFileInfo(cut).fileName());
+        fileSeam.answerFile(path);
+        files->setRow(1);
+        mailbox()->Toolbar_ButtonMenuClick(QStringLiteral("Save"));
+        QCOMPARE(fileSeam.shown().last().suggestedPath, QDir::home().filePath(cut));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("%PDF"));
+        QVERIFY(m_seam->shown().isEmpty());
     }
 
     void contactFilterAndHistory()

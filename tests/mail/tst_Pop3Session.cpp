@@ -31,10 +31,12 @@ struct Outcome {
 };
 
 // Runs one download against the server to its end.
-Outcome download(ScriptedPop3Server& server, const QSet<QString>& known = {}, int silenceMs = 15000)
+Outcome download(ScriptedPop3Server& server, const QSet<QString>& known = {}, int silenceMs = 15000,
+                 int deadlineMs = 60000)
 {
     Pop3Session session;
     session.setSilenceTimeoutMs(silenceMs);
+    session.setReplyDeadlineMs(deadlineMs);
     Outcome out;
     QObject::connect(&session, &Pop3Session::messageReceived,
                      [&](const QString& uid, const QByteArray& body) {
@@ -181,6 +183,35 @@ private Q_SLOTS:
         QVERIFY(!out.finished);
         QCOMPARE(out.failure, failure);
         QCOMPARE(out.uids, whole);
+    }
+
+    // A server that never ends a reply, however fast or slow it sends,
+    // fails the dialogue; only the messages that came whole are handed on.
+    void repliesWithoutEnd_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 endless listing, 1 endless message, 2 trickle
+        QTest::addColumn<QByteArray>("listingLine");
+        QTest::addColumn<QStringList>("whole");
+        QTest::newRow("endless listing") << 0 << QByteArray("uid") << QStringList{};
+        QTest::newRow("endless listing of long lines")
+            << 0 << QByteArray(4000, 'u') << QStringList{};
+        QTest::newRow("endless message") << 1 << QByteArray() << QStringList{"m1"};
+        QTest::newRow("message trickling in") << 2 << QByteArray() << QStringList{"m1"};
+    }
+    void repliesWithoutEnd()
+    {
+        QFETCH(int, kind);
+        ScriptedPop3Server server;
+        server.maildrop = {{"m1", kPlain}, {"m2", kPlain + QByteArray(4000, 'b') + "\r\n"}};
+        QFETCH(QByteArray, listingLine);
+        server.endlessListing = listingLine;
+        server.endlessRetr = kind == 1 ? 2 : 0;
+        server.dripRetr = kind == 2 ? 2 : 0;
+        // Silence never ends it: the trickle keeps the line busy.
+        const Outcome out = download(server, {}, 60000, 500);
+        QVERIFY(!out.finished);
+        QCOMPARE(out.failure, Pop3Session::Failure::Access);
+        QTEST(out.uids, "whole");
     }
 
     void noServerListening()

@@ -1,5 +1,6 @@
 // A user reads, saves and opens attachments, replies, and sends notes and
 // the questionnaire through the quick mail window.
+#include "LoggedOnMain.h"
 #include "ScriptedSmtpServer.h"
 #include "contacts/ContactsModule.h"
 #include "core/ChildWindow.h"
@@ -7,7 +8,6 @@
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "mail/Mail.h"
 #include "mail/MailModule.h"
 #include "mail/SimpleMail.h"
@@ -17,15 +17,13 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Launch.h"
 #include "platform/MailHtmlView.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -70,13 +68,9 @@ QByteArray received(const QByteArray& data)
 
 } // namespace
 
-class TestQuickMailScenario : public QObject {
+class TestQuickMailScenario : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     QList<QUrl> m_opened;
 
     Mail* mailbox() const
@@ -89,16 +83,8 @@ private:
     }
     void logOn()
     {
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(core::app().gCurrentUserID > 0);
+        startMain(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
+        QVERIFY(!m_app->logOn().isEmpty());
         core::app().gUserEmail = QStringLiteral("ann@example.org");
     }
     void useServer(const ScriptedSmtpServer& server)
@@ -163,19 +149,11 @@ private Q_SLOTS:
                             },
                             [](const QString&, const QString&) { return false; }});
     }
-    void init()
-    {
-        static int run = 0;
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data%1").arg(++run)).toLocal8Bit());
-        m_opened.clear();
-    }
+    void init() { m_opened.clear(); }
     void cleanup()
     {
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
         core::app().clearUser();
-        m_clock.reset();
-        m_seam.reset();
     }
 
     void summaryTotals_data()
@@ -398,6 +376,22 @@ private Q_SLOTS:
         Uud uud;
         QCOMPARE(uud.LoadMessage(received(server.data)), 0);
         QCOMPARE(uud.attachmentCount(), 2);
+    }
+
+    void menuNoteStartsWithTheRecipient()
+    {
+        logOn();
+        QVERIFY(core::runMenuCommand(QStringLiteral("QuickMail")));
+        SimpleMail* form = quickMail();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(0));
+        // Already open with the focus elsewhere: it comes back to the recipient.
+        form->txtMail(1)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(1));
+        QVERIFY(core::runMenuCommand(QStringLiteral("QuickMail")));
+        QCOMPARE(quickMail(), form);
+        QTRY_COMPARE(QApplication::focusWidget(), form->txtMail(0));
     }
 
     void questionnaire()

@@ -1,6 +1,7 @@
 // The mailbox and the tray program fetch the same real mailbox: whoever
 // fetches a message, its row is the same.
 #include "DovecotServer.h"
+#include "LoggedOnMain.h"
 #include "contacts/ContactsModule.h"
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
@@ -11,13 +12,9 @@
 #include "mail/core/MailSettings.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/HotKey.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "tray/Popup.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zarno;
@@ -40,13 +37,10 @@ const QByteArray kAttachment =
 
 } // namespace
 
-class TestTrayAndMailbox : public QObject {
+class TestTrayAndMailbox : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
     std::unique_ptr<DovecotServer> m_server;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<shell::Main> m_main;
 
     void saveAccount(qint64 user)
     {
@@ -82,29 +76,19 @@ private Q_SLOTS:
         contacts::registerWindows();
         mail::registerSchema();
         mail::registerWindows();
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         m_server = std::make_unique<DovecotServer>();
         m_server->waitReady();
         m_server->addMessage(QStringLiteral("1001.M1P1.test"), kPlain);
         m_server->addMessage(QStringLiteral("1002.M1P1.test"), kEncodedSubject);
         m_server->addMessage(QStringLiteral("1003.M1P1.test"), kAttachment);
 
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(core::app().gCurrentUserID > 0);
+        startMain(std::nullopt);
+        QVERIFY(!m_app->logOn().isEmpty());
     }
     void cleanupTestCase()
     {
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
         core::app().clearUser();
-        m_seam.reset();
         m_server.reset();
     }
 

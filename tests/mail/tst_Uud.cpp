@@ -88,12 +88,58 @@ private Q_SLOTS:
                 names << uud.PartName(i);
         QCOMPARE(names, (QStringList{"passwd", "attachment", "evil.bat", "bellname.txt"}));
 
-        const QList<std::pair<QString, QString>> cases{
-            {"", "attachment"}, {".", "attachment"}, {"a/..", "attachment"},
-            {"dir\\sub\\x.txt", "x.txt"}, {"  spaced.txt ", "spaced.txt"},
-            {"tab\tname\n.txt", "tabname.txt"}};
+        const QList<std::pair<QString, QString>> cases{{"", "attachment"},
+                                                       {".", "attachment"},
+                                                       {"a/..", "attachment"},
+                                                       {"dir\\sub\\x.txt", "x.txt"},
+                                                       {"  spaced.txt ", "spaced.txt"},
+                                                       {"tab\tname\n.txt", "tabname.txt"},
+                                                       {"../../.bashrc", "_bashrc"},
+                                                       {"..\\.profile", "_profile"},
+                                                       {"..hidden", "_.hidden"},
+                                                       {"report.pdf. ", "report.pdf"},
+                                                       {"notes...", "notes"},
+                                                       {". .", "attachment"},
+                                                       {"...", "attachment"}};
         for (const auto& [in, out] : cases)
             QCOMPARE(safeFileName(in), out);
+    }
+
+    // A name longer than the file system takes is cut between characters
+    // and keeps its extension; the part can then be written under it.
+    void longNamesFitTheFileSystem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("CJK, three bytes each") << QString(200, QChar(0x6587)) + ".pdf"
+                                               << ".pdf";
+        QTest::newRow("surrogate pairs")
+            << "a" + QString::fromUtf8(QByteArray(101, 'x').replace('x', "\xF0\x9F\x98\x80")) +
+                   ".txt"
+            << ".txt";
+        QTest::newRow("no extension") << QString(300, QChar(0xE9)) << "";
+    }
+    void longNamesFitTheFileSystem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        const QByteArray message =
+            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+            "Content-Type: text/plain\r\n\r\nSee the file.\r\n--b\r\n" +
+            Uud::encodePart("content", name, "application/octet-stream") + "\r\n--b--\r\n";
+        Uud uud;
+        QCOMPARE(uud.LoadMessage(message), 0);
+        QCOMPARE(uud.attachmentCount(), 1);
+        const QString cut = uud.PartName(1);
+        const QByteArray bytes = cut.toUtf8();
+        QVERIFY(bytes.size() <= 255 && bytes.size() > 240);
+        QCOMPARE(QString::fromUtf8(bytes), cut); // no half of a character
+        QVERIFY(cut.endsWith(extension));
+        QVERIFY(name.startsWith(cut.chopped(extension.size())));
+
+        QTemporaryDir dir;
+        QCOMPARE(uud.DecodePart(1, dir.filePath(cut)), 0);
+        QCOMPARE(fileBytes(dir.filePath(cut)), QByteArray("content"));
     }
 
     void hostileStructureIsBounded()

@@ -156,6 +156,22 @@ private Q_SLOTS:
         core::SubShowChildWindow(list(), false, false);
     }
 
+    void aFailedLookupSaysSoOnce()
+    {
+        list()->Grid()->setRow(1);
+        m_seam->clear();
+        m_seam->answer(dialogs::vbYes);
+        core::database().exec(QStringLiteral("ALTER TABLE Anniversaries RENAME TO Away"));
+        QVERIFY(core::runMenuCommand(QStringLiteral("Delete anniversary")));
+        core::database().exec(QStringLiteral("ALTER TABLE Away RENAME TO Anniversaries"));
+        QCOMPARE(m_seam->shown().size(), 2);
+        QCOMPARE(m_seam->shown().at(0).prompt, QStringLiteral("Delete all occurances of Wedding"));
+        QVERIFY(m_seam->shown().at(1).prompt.contains(
+            QStringLiteral("Error reading anniversary record!")));
+        QCOMPARE(storedDates(), 4);
+        core::SubShowChildWindow(list(), false, false);
+    }
+
     void deleteTheRestFromTheMenu()
     {
         list()->Grid()->setRow(1);

@@ -1,5 +1,7 @@
+#include "planner/AnniversaryProps.h"
 #include "planner/AnniversaryStore.h"
 #include "platform/Clock.h"
+#include "platform/VbFormat.h"
 
 #include "PlannerTestDb.h"
 
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void refusedSaveChangesNothing_data();
     void refusedSaveChangesNothing();
     void noticeDateClampsToMonthEnd();
+    void previewMatchesTheStoredNotice_data();
+    void previewMatchesTheStoredNotice();
     void firstDateQueryFlagsTheNoticeWindow_data();
     void firstDateQueryFlagsTheNoticeWindow();
     void listByPeriod_data();
@@ -203,6 +207,35 @@ void tst_AnniversaryStore::noticeDateClampsToMonthEnd()
     QCOMPARE(db.column(QStringLiteral("SELECT \"Notice date\" FROM \"Anniversary Q\" "
                                       "ORDER BY AnniversaryDatesID")),
              (QStringList{"2004-02-29", "2004-01-31", "2004-02-14"}));
+}
+
+void tst_AnniversaryStore::previewMatchesTheStoredNotice_data()
+{
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<int>("unitPosition");
+    QTest::addColumn<QDate>("notice");
+    // Halves go to the even step count.
+    QTest::newRow("2.5 days") << "2.5" << 0 << d("2004-02-12");
+    QTest::newRow("3.5 days") << "3.5" << 0 << d("2004-02-10");
+    QTest::newRow("1.5 weeks") << "1.5" << 1 << d("2004-01-31");
+    QTest::newRow("0.5 months") << "0.5" << 2 << d("2004-02-14");
+    QTest::newRow("1.5 months") << "1.5" << 2 << d("2003-12-14");
+}
+
+void tst_AnniversaryStore::previewMatchesTheStoredNotice()
+{
+    QFETCH(QString, lead);
+    QFETCH(int, unitPosition);
+    QFETCH(QDate, notice);
+    const QDate day = d("2004-02-14");
+    const QString unit = QStringList{"d", "ww", "m"}.at(unitPosition);
+    PlannerTestDb db;
+    AnniversaryStore(db.db()).save(newAnniversary(QStringLiteral("Lead"), 0, day, day, lead, unit));
+    const QStringList stored =
+        db.column(QStringLiteral("SELECT \"Notice date\" FROM \"Anniversary Q\""));
+    QCOMPARE(stored, QStringList{notice.toString(Qt::ISODate)});
+    QCOMPARE(noticePreview(day, lead, unitPosition),
+             vb::format(notice, QStringLiteral("(ddd) mmm/dd/yyyy")));
 }
 
 void tst_AnniversaryStore::firstDateQueryFlagsTheNoticeWindow_data()

@@ -89,6 +89,7 @@ private Q_SLOTS:
 
     void selectingRowsStoresTheirTimes_data();
     void selectingRowsStoresTheirTimes();
+    void dragHintFollowsTheRowsSelected();
     void overlappingEventsShareTheWidth();
     void labelsFollowTheGrid();
     void clickSelectsAndDoubleClickOpensTheEditor();
@@ -255,6 +256,30 @@ void TestCalendar::selectingRowsStoresTheirTimes()
                      Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &move);
     QCOMPARE(m_frame->status, hint);
+}
+
+void TestCalendar::dragHintFollowsTheRowsSelected()
+{
+    Calendar* calendar = openCalendar();
+    QVERIFY(calendar);
+    FlexGrid* grid = calendar->Timegrid();
+    grid->setTopRow(96);
+    const auto centre = [grid](int row) {
+        return grid->visualRect(grid->model()->index(row, 0)).center();
+    };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(96));
+    const QString hints[] = {
+        QStringLiteral(" 10 minutes selected"), QStringLiteral(" 15 minutes selected"),
+        QStringLiteral(" 20 minutes selected"), QStringLiteral(" 25 minutes selected")};
+    for (int rows = 2; rows <= 5; ++rows) {
+        QMouseEvent move(QEvent::MouseMove, centre(96 + rows - 1),
+                         grid->viewport()->mapToGlobal(centre(96 + rows - 1)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        QCOMPARE(std::abs(grid->rowSel() - grid->row()) + 1, rows);
+        QCOMPARE(m_frame->status, hints[rows - 2]);
+    }
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(100));
 }
 
 void TestCalendar::overlappingEventsShareTheWidth()
@@ -535,10 +560,13 @@ void TestCalendar::failedLoadReports()
     m_seam->clear();
 
     db::Database& db = core::database();
+    // The views keep the table's old name, so that they fail to load.
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
     db.exec(QStringLiteral("ALTER TABLE \"Planner dates\" RENAME TO \"Planner dates away\""));
     int index = 1;
     calendar->SubLoadPlanner(index);
     db.exec(QStringLiteral("ALTER TABLE \"Planner dates away\" RENAME TO \"Planner dates\""));
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
 
     QCOMPARE(m_seam->shown().size(), 1);
     QVERIFY(m_seam->lastPrompt().startsWith(QStringLiteral("Error loading planner data!")));

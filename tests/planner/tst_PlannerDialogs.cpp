@@ -1,11 +1,11 @@
 // The planner's Move menu, the delete and reschedule dialogs, the event
 // search, the summary and the city list, on real widgets in the real main
 // window.
+#include "LoggedOnMain.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "planner/Calendar.h"
 #include "planner/ChangeEventTime.h"
 #include "planner/DeleteEvent.h"
@@ -16,12 +16,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "tasks/TasksSchema.h"
 
 #include <QAction>
@@ -32,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,7 +53,7 @@ Calendar* calendar()
 
 } // namespace
 
-class TestPlannerDialogs : public QObject {
+class TestPlannerDialogs : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -68,6 +64,10 @@ private Q_SLOTS:
     void moveMenuForAGoneOccurrence();
     void editorDeletesFromTheDayOn();
     void dayPickedMeanwhileKeepsTheScope();
+    void editorDeleteAfterADayPick_data();
+    void editorDeleteAfterADayPick();
+    void rescheduleAfterADayPick_data();
+    void rescheduleAfterADayPick();
     void searchAndGoToAResult();
     void summaryShowsFreshFigures();
     void cityListShowsTheUsersCities();
@@ -79,29 +79,15 @@ private:
     void clickRow(int row);
     void clickLabel(int index);
     QStringList labelTexts() const;
-
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
 };
 
 void TestPlannerDialogs::initTestCase()
 {
-    qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
     tasks::registerSchema();
     planner::registerSchema();
     planner::registerWindows();
-    m_seam = std::make_unique<dialogs::Seam>();
-    m_clock = std::make_unique<ScopedMockClock>(QDateTime(kMonday, QTime(7, 0)));
-    m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-    QVERIFY(m_main->MDIForm_Load());
-    core::UserStore(core::database()).add(QStringLiteral("Ann"));
-    core::UserStore(core::database()).add(QStringLiteral("Bob"));
-    auto* logon = window<shell::User>("User");
-    logon->SubLoadUserList();
-    logon->selectIndex(0);
-    shell::SubStartUser();
+    startMain(QDateTime(kMonday, QTime(7, 0)));
+    QCOMPARE(m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")}).size(), 2);
     QTRY_VERIFY(calendar() && calendar()->isVisible());
     QCOMPARE(app().gCurrentUserID, 1);
 }
@@ -122,8 +108,7 @@ void TestPlannerDialogs::init()
 
 void TestPlannerDialogs::cleanupTestCase()
 {
-    m_main.reset();
-    core::setDatabase(nullptr);
+    endMain();
 }
 
 qint64 TestPlannerDialogs::addWeekly(const QString& text, qint64 user)
@@ -299,6 +284,94 @@ void TestPlannerDialogs::dayPickedMeanwhileKeepsTheScope()
     QCOMPARE(timesOf(root).size(), 3);
 }
 
+void TestPlannerDialogs::editorDeleteAfterADayPick_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("only") << 0
+                          << QStringList{"03-02 14:00-15:00", "03-16 14:00-15:00",
+                                         "03-23 14:00-15:00"};
+    QTest::newRow("later") << 1 << QStringList{"03-02 14:00-15:00"};
+    QTest::newRow("prior") << 2
+                           << QStringList{"03-09 14:00-15:00", "03-16 14:00-15:00",
+                                          "03-23 14:00-15:00"};
+    QTest::newRow("all") << 3 << QStringList{};
+}
+
+void TestPlannerDialogs::editorDeleteAfterADayPick()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, left);
+    const qint64 root = addWeekly(QStringLiteral("Team meeting"));
+    showDay(kMonday.addDays(7));
+    calendar()->LbLEvent_DblClick(1);
+    auto* editor = window<EventProps>("EventProps");
+    QVERIFY(editor);
+    // Another day of the series is picked; the editor stays on its own.
+    showDay(kMonday.addDays(14));
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
+    editor->Toolbar_ButtonClick(QStringLiteral("Delete"));
+
+    auto* dialog = window<DeleteEvent>("DeleteEvent");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->BtnOption(0)->text(), QStringLiteral("Delete occurence of 03/09/2026 only?"));
+    QCOMPARE(dialog->BtnOption(1)->text(),
+             QStringLiteral("Delete occurence from 03/09/2026 and later?"));
+    QCOMPARE(dialog->BtnOption(2)->text(),
+             QStringLiteral("Delete occurence prior to 03/09/2026 ?"));
+    QVERIFY(dialog->BtnOption(option)->isEnabled());
+    QTest::mouseClick(dialog->BtnOption(option), Qt::LeftButton);
+    QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("DeleteEvent")));
+    QCOMPARE(timesOf(root), left);
+    QVERIFY(m_seam->shown().isEmpty());
+}
+
+void TestPlannerDialogs::rescheduleAfterADayPick_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("times");
+    QTest::newRow("only") << 0
+                          << QStringList{"03-02 14:00-15:00", "03-09 14:00-15:00",
+                                         "03-16 09:00-10:00", "03-23 14:00-15:00"};
+    QTest::newRow("later") << 1
+                           << QStringList{"03-02 14:00-15:00", "03-09 14:00-15:00",
+                                          "03-16 09:00-10:00", "03-23 09:00-10:00"};
+    QTest::newRow("prior") << 2
+                           << QStringList{"03-02 09:00-10:00", "03-09 09:00-10:00",
+                                          "03-16 09:00-10:00", "03-23 14:00-15:00"};
+    QTest::newRow("all") << 3
+                         << QStringList{"03-02 09:00-10:00", "03-09 09:00-10:00",
+                                        "03-16 09:00-10:00", "03-23 09:00-10:00"};
+}
+
+void TestPlannerDialogs::rescheduleAfterADayPick()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, times);
+    const qint64 root = addWeekly(QStringLiteral("Team meeting"));
+    showDay(kMonday.addDays(7));
+    calendar()->LbLEvent_DblClick(1);
+    QVERIFY(core::FormIsLoaded(QStringLiteral("EventProps")));
+    // Another day of the series is picked and its occurrence selected there.
+    showDay(kMonday.addDays(14));
+    clickRow(108); // 09:00
+    clickLabel(1);
+    calendar()->Toolbar_ButtonMenuClick(QStringLiteral("Start"));
+    auto* dialog = window<ChangeEventTime>("ChangeEventTime");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->BtnOption(0)->text(),
+             QStringLiteral("Change start time to 09:00 AM for 03/16/2026 only?"));
+    // A day picked while the dialog is open moves nothing either.
+    showDay(kMonday.addDays(21));
+    QVERIFY(dialog->BtnOption(option)->isEnabled());
+    QTest::mouseClick(dialog->BtnOption(option), Qt::LeftButton);
+    QTest::mouseClick(dialog->CmdButton(0), Qt::LeftButton);
+    QTRY_VERIFY(!core::FormIsLoaded(QStringLiteral("ChangeEventTime")));
+    QCOMPARE(timesOf(root), times);
+    QVERIFY(m_seam->shown().isEmpty());
+}
+
 void TestPlannerDialogs::searchAndGoToAResult()
 {
     addWeekly(QStringLiteral("Team meeting"));
@@ -318,6 +391,8 @@ void TestPlannerDialogs::searchAndGoToAResult()
     QCOMPARE(search->Grid()->textMatrix(0, 4), QStringLiteral("Team meeting"));
     // Today's date cell is red; later ones keep the grid's own colour.
     QCOMPARE(search->Grid()->cellBackColor(0, 1), QColor(255, 0, 0));
+    for (int row = 1; row < 4; ++row)
+        QCOMPARE(search->Grid()->cellBackColor(row, 1), search->palette().color(QPalette::Button));
 
     // Dragging down the list takes the selection along.
     FlexGrid* grid = search->Grid();

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // Only the result code numbers are taken from the engine's header.
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <iostream>
 #include <optional>
@@ -100,6 +100,8 @@ private Q_SLOTS:
     void openFailsAndLeavesFilesUntouched();
     void openFailsWhileAnotherProgramHoldsTheLock();
     void connectionSettings();
+    void newFilesTakeTheCurrentCipherSettings();
+    void olderFilesOpenInTheirFormAndExportToTheCurrentOne();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
     void boundValuesStayData();
@@ -199,6 +201,79 @@ void TestDatabase::connectionSettings()
     QCOMPARE(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     QCOMPARE(db->scalar(QStringLiteral("PRAGMA cache_size")).toInt(), -2048);
     QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 200);
+}
+
+namespace {
+struct CipherSettings {
+    QString form;
+    int kdfIterations;
+    QString kdfAlgorithm;
+    QString hmacAlgorithm;
+    int pageSize;
+};
+
+CipherSettings cipherSettings(Database& db)
+{
+    return {db.form() == CipherForm::Current ? QStringLiteral("current") : QStringLiteral("legacy"),
+            db.scalar(QStringLiteral("PRAGMA kdf_iter")).toInt(),
+            db.scalar(QStringLiteral("PRAGMA cipher_kdf_algorithm")).toString(),
+            db.scalar(QStringLiteral("PRAGMA cipher_hmac_algorithm")).toString(),
+            db.scalar(QStringLiteral("PRAGMA page_size")).toInt()};
+}
+
+void compareSettings(const CipherSettings& actual, const CipherSettings& expected)
+{
+    QCOMPARE(actual.form, expected.form);
+    QCOMPARE(actual.kdfIterations, expected.kdfIterations);
+    QCOMPARE(actual.kdfAlgorithm, expected.kdfAlgorithm);
+    QCOMPARE(actual.hmacAlgorithm, expected.hmacAlgorithm);
+    QCOMPARE(actual.pageSize, expected.pageSize);
+}
+
+const CipherSettings kCurrent{QStringLiteral("current"), 256000,
+                              QStringLiteral("PBKDF2_HMAC_SHA512"), QStringLiteral("HMAC_SHA512"),
+                              16384};
+} // namespace
+
+void TestDatabase::newFilesTakeTheCurrentCipherSettings()
+{
+    const QString path = freshPath();
+    {
+        auto db = Database::open(path, Key, testOptions());
+        db->exec(QStringLiteral("CREATE TABLE t(v TEXT)"));
+        db->exec(QStringLiteral("INSERT INTO t(v) VALUES ('kept')"));
+        compareSettings(cipherSettings(*db), kCurrent);
+    }
+    auto again = Database::open(path, Key, testOptions(false));
+    compareSettings(cipherSettings(*again), kCurrent);
+    QCOMPARE(again->scalar(QStringLiteral("SELECT v FROM t")).toString(), QStringLiteral("kept"));
+}
+
+void TestDatabase::olderFilesOpenInTheirFormAndExportToTheCurrentOne()
+{
+    // A database as the programs wrote it before, with the older settings.
+    const QString path = freshPath();
+    QVERIFY(QFile::copy(QStringLiteral(ZARNO_TEST_SOURCE_DIR "/../compactor/fixtures/last-landing.mdb"),
+                        path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString key = QStringLiteral("qor975319t");
+    QVERIFY(errorFrom([&] { Database::open(path, Key, testOptions(false)); }));
+
+    auto old = Database::open(path, key, testOptions(false));
+    compareSettings(cipherSettings(*old),
+                    {QStringLiteral("legacy"), 64000, QStringLiteral("PBKDF2_HMAC_SHA1"),
+                     QStringLiteral("HMAC_SHA1"), 1024});
+    QCOMPARE(old->userVersion(), 11);
+    const int users = old->scalar(QStringLiteral("SELECT count(*) FROM User")).toInt();
+    QCOMPARE(users, 3);
+
+    const QString copyPath = freshPath();
+    old->exportTo(copyPath, key);
+    auto copy = Database::open(copyPath, key, testOptions(false));
+    compareSettings(cipherSettings(*copy), kCurrent);
+    QCOMPARE(copy->integrityCheck(), QStringLiteral("ok"));
+    QCOMPARE(copy->userVersion(), 11);
+    QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM User")).toInt(), users);
 }
 
 void TestDatabase::valuesRoundTrip_data()

@@ -8,11 +8,16 @@
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace zarno;
 using namespace zarno::core;
@@ -20,7 +25,11 @@ using namespace zarno::shell;
 
 class TestMain : public QObject {
     Q_OBJECT
+public Q_SLOTS:
+    void openUrl(const QUrl& url) { m_opened.append(url); }
+
 private:
+    QList<QUrl> m_opened;
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<dialogs::Seam> m_seam;
     std::unique_ptr<Main> m_main;
@@ -54,6 +63,39 @@ private Q_SLOTS:
         core::setDatabase(nullptr);
         m_seam.reset();
         m_root.reset();
+    }
+
+    // The build puts the help file beside the programs; F1, wherever the
+    // focus is, and Users > Help hand that file to the desktop.
+    void f1AndHelpOpenTheHelpFileBesideTheProgram()
+    {
+        const QFileInfo shipped(QStringLiteral(ZARNO_BIN_DIR "/ZARNO.hlp"));
+        QVERIFY(shipped.isFile());
+        QVERIFY(shipped.size() > 0);
+
+        m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        const auto unset =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        Main& main = loadMain();
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const QUrl help = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/ZARNO.hlp"));
+        QCOMPARE(QUrl::fromLocalFile(main.helpFile()), help);
+
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &main, Qt::Key_F1);
+        QCOMPARE(m_opened, QList<QUrl>{help});
+
+        Toolbar& toolbar = *main.toolbar();
+        QAction* entry =
+            toolbar.menuEntry(toolbar.buttonIndex(QStringLiteral("Users")), QStringLiteral("Help"));
+        QVERIFY(entry);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QCOMPARE(m_opened, (QList<QUrl>{help, help}));
     }
 
     void startUpOpensTheDatabaseAndEnablesOnlyUsers()

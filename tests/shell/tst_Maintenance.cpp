@@ -1,12 +1,17 @@
 // The Users menu's About, Compact database and Backup database on real
 // widgets: the questions, the start of the maintenance program and the end,
 // the About window and its reading of the system's settings.
+#include "ProgramProcess.h"
+#include "tray/TrayTestDb.h"
+
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
 #include "platform/DataFolder.h"
+#include "platform/Database.h"
 #include "platform/DatabaseLock.h"
+#include "platform/DdeLink.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramStart.h"
 #include "platform/Registry.h"
@@ -144,6 +149,64 @@ private Q_SLOTS:
         QVERIFY(!core::hasDatabase());
         QVERIFY(!core::FormIsLoaded(QStringLiteral("User")));
         QVERIFY(probe.lockExclusive());
+    }
+
+    // The tray program holds the database too: it is told to end, and the
+    // maintenance program starts only once it has let go.
+    void launchesEndTheTrayFirst_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("compact") << "Compact";
+        QTest::newRow("backup") << "Backup";
+    }
+    void launchesEndTheTrayFirst()
+    {
+        QFETCH(QString, key);
+        // The tray program reads tables of subsystems this test does not
+        // build: the database comes with all of them.
+        tray::testing::TrayTestDb db;
+        const QString user = QString::number(db.addUser(QStringLiteral("Ann")));
+        qputenv("ZARNO_HOME", db.folder().toLocal8Bit());
+        loadMain();
+        const QString lock = DatabaseLock::pathIn(DataFolder::path());
+        testing::ProgramProcess popup(QStringLiteral("popup"), DataFolder::path());
+        popup.start();
+        DdeClient link(linkEndpoint(DataFolder::path()));
+        link.setLinkTopic(QStringLiteral("Popup|Popup"));
+        link.setLinkItem(QStringLiteral("DDELink"));
+        QTRY_VERIFY_WITH_TIMEOUT(link.setLinkMode(DdeClient::Manual), 10000);
+        QVERIFY(link.linkPoke(user));
+        QTRY_VERIFY_WITH_TIMEOUT(DatabaseLock::isHeld(lock, DatabaseLock::Holder::TrayProgram),
+                                 10000);
+
+        m_seam->answer(dialogs::vbYes);
+        m_starts->forceResult(true);
+        QVERIFY(core::runMenuCommand(key));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QCOMPARE(m_starts->calls().size(), 1);
+        QVERIFY(!DatabaseLock::isHeld(lock, DatabaseLock::Holder::TrayProgram));
+        QVERIFY(popup.waitUntilEnded(10000));
+        QCOMPARE(popup.process().exitCode(), 0);
+        QVERIFY(core::programEnding());
+    }
+
+    // A tray that does not let go: the user is told, nothing is started and
+    // the main program goes on.
+    void aTrayThatStaysStopsTheLaunch()
+    {
+        loadMain();
+        DatabaseLock tray(DatabaseLock::pathIn(DataFolder::path()));
+        QVERIFY(tray.lockShared(DatabaseLock::Holder::TrayProgram));
+        m_seam->answer(dialogs::vbYes);
+        m_starts->forceResult(true);
+        QVERIFY(core::runMenuCommand(QStringLiteral("Compact")));
+        QCOMPARE(m_seam->shown().size(), 2);
+        QCOMPARE(m_seam->lastPrompt(), QStringLiteral("The NVX notice panel could not be closed!"
+                                                      "\r\n\r\nClose it and try again."));
+        QCOMPARE(m_seam->shown().last().title, QStringLiteral("Compacting database"));
+        QVERIFY(m_starts->calls().isEmpty());
+        QVERIFY(!core::programEnding());
+        QVERIFY(core::hasDatabase());
     }
 
     void aboutShowsTitleAndVersion()

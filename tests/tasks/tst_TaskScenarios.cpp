@@ -2,12 +2,12 @@
 // window: a new task with its checklist, due states a few days on, a
 // checklist copied between tasks, priorities set in place, a task dropped on
 // the day planner and a task deleted with its events.
+#include "LoggedOnMain.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
 #include "core/TaskDrag.h"
-#include "core/UserStore.h"
 #include "core/WindowManager.h"
 #include "planner/Calendar.h"
 #include "planner/EventProps.h"
@@ -15,12 +15,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "tasks/TaskProps.h"
 #include "tasks/TaskStore.h"
 #include "tasks/Tasks.h"
@@ -37,7 +34,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,15 +44,9 @@ namespace {
 const QDate kToday(2026, 3, 10);
 }
 
-class TestTaskScenarios : public QObject {
+class TestTaskScenarios : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    int m_run = 0;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
-
     Tasks* list() const
     {
         return qobject_cast<Tasks*>(core::findChildWindow(QStringLiteral("Tasks")));
@@ -123,29 +113,15 @@ private Q_SLOTS:
 
     void init()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data%1").arg(++m_run)).toLocal8Bit());
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(kToday, QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        // The test's own arguments are no request for the program.
-        core::app().gCommandLine.clear();
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
-        QVERIFY(core::app().gCurrentUserID > 0);
+        startMain(QDateTime(kToday, QTime(9, 0)));
+        QVERIFY(!m_app->logOn().isEmpty());
     }
 
     void cleanup()
     {
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
         // Each test is a new run of the program.
         core::app().clearUser();
-        m_clock.reset();
-        m_seam.reset();
     }
 
     void newTaskWithChecklistIsCompletedWhenAllIsDone()
@@ -387,6 +363,38 @@ private Q_SLOTS:
                             {{QStringLiteral(":i"), id}})
                     .isNull());
         QCOMPARE(list()->Grid()->textMatrix(rowOf(id), Tasks::ColPriority), QString());
+    }
+
+    void priorityFailuresNameTheirStep_data()
+    {
+        QTest::addColumn<QString>("breaking");
+        QTest::addColumn<QString>("mending");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lookup") << "ALTER TABLE Tasks RENAME TO Away"
+                                << "ALTER TABLE Away RENAME TO Tasks"
+                                << "Error locating task record!";
+        QTest::newRow("update") << "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Tasks "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                << "DROP TRIGGER refuse"
+                                << "Error updating task priority!";
+    }
+    void priorityFailuresNameTheirStep()
+    {
+        QFETCH(QString, breaking);
+        QFETCH(QString, mending);
+        QFETCH(QString, message);
+        const qint64 id = addTask(QStringLiteral("Fix the gate"));
+        openList(6);
+        pressCell(rowOf(id), Tasks::ColPriority);
+        list()->PriorityList()->setCurrentRow(3);
+        m_seam->clear();
+        core::database().exec(breaking);
+        list()->PriorityList_DblClick();
+        core::database().exec(mending);
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->shown().at(0).prompt.contains(message),
+                 qPrintable(m_seam->shown().at(0).prompt));
+        QVERIFY(store().find(id)->priority.isEmpty());
     }
 
     void droppedTaskOpensALinkedEventAndAFileNothing()

@@ -209,6 +209,10 @@ private Q_SLOTS:
             << QStringList{"No connection to 127.0.0.1"} << "Mail error?";
         QTest::newRow("cut off mid-message")
             << 2 << "Error while accessing mail!" << QStringList{} << "";
+        QTest::newRow("endless listing")
+            << 3 << "Error while accessing mail!" << QStringList{} << "";
+        QTest::newRow("endless message")
+            << 4 << "Error while accessing mail!" << QStringList{} << "";
     }
     void failures()
     {
@@ -220,9 +224,17 @@ private Q_SLOTS:
             server.closeInsideMessage = 1;
             server.maildrop = {{"uid-1", message("a@b", "Cut")}};
         }
+        if (kind == 3)
+            server.endlessListing = "uid";
+        if (kind == 4) {
+            server.maildrop = {{"uid-1", message("a@b", "Whole")}, {"uid-2", message("a@b", "No")}};
+            server.endlessRetr = 2;
+        }
         const qint64 ann = userOn(kind == 1 ? closedPort() : server.port());
         m_popup->DDELink_Change(QString::number(ann));
-        QTRY_VERIFY(!m_popup->mailSession().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_popup->mailSession().isRunning(), 20000);
+        // Only a message that came whole is stored.
+        QCOMPARE(storedSubjects(ann), kind == 4 ? QStringList{"Whole"} : QStringList{});
         QTRY_VERIFY(errorShown());
         QCOMPARE(label(QStringLiteral("ErrorVal2")), error);
         QTEST(mailTexts(), "list");
@@ -313,6 +325,27 @@ private Q_SLOTS:
         m_popup->SubViewMailFile();
         QCOMPARE(mailTexts(), QStringList{"For Bob"});
         QCOMPARE(m_popup->state().notice.gNewMailCount, 1);
+    }
+
+    // While a message trickles in, the main program can save: what was
+    // stored is committed before the check waits for the server.
+    void mainProgramSavesDuringASlowMessage()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"uid-1", message("a@x.org", "Whole")},
+                           {"uid-2", message("a@x.org", "Slow", QByteArray(3000, 'x'))}};
+        server.dripRetr = 2;
+        const qint64 ann = userOn(server.port());
+        m_popup->DDELink_Change(QString::number(ann));
+        // "RETR 2" reaches the server after the first message was stored.
+        QTRY_VERIFY(server.commands.contains("RETR 2"));
+        try {
+            m_db->addUser(QStringLiteral("Bob")); // waits for the lock as the main program does
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(m_popup->mailSession().retrievedCount(), 1); // still trickling
+        QCOMPARE(storedSubjects(ann), QStringList{"Whole"});
     }
 
     // A refresh abandons a running check after committing what arrived;

@@ -1,23 +1,20 @@
 // The vault as a user meets it in the real main window: entries made and
 // changed in the entry window, dragged out of the list, launched, deleted
 // from the window and from the menu, and the shown password copied.
+#include "LoggedOnMain.h"
 #include "core/BrowserPanel.h"
 #include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "core/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/HotKey.h"
 #include "platform/Launch.h"
 #include "platform/SecretData.h"
 #include "platform/Toolbar.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "vault/PasswordProps.h"
 #include "vault/PasswordRows.h"
 #include "vault/Passwords.h"
@@ -30,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -57,13 +53,9 @@ bool dropOn(QWidget* target, const QMimeData& data)
 
 } // namespace
 
-class TestVaultWindows : public QObject {
+class TestVaultWindows : public QObject, private zarno::testing::WithMainWindow {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
     qint64 m_ann = 0;
     qint64 m_bob = 0;
     std::unique_ptr<QMimeData> m_dragged;
@@ -117,20 +109,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         vault::registerSchema();
         vault::registerWindows();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore users(core::database());
-        m_ann = users.add(QStringLiteral("Ann"));
-        m_bob = users.add(QStringLiteral("Bob"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        startMain(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        const QList<qint64> users = m_app->logOn({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        QCOMPARE(users.size(), 2);
+        m_ann = users[0];
+        m_bob = users[1];
         QCOMPARE(core::app().gCurrentUserID, m_ann);
         Passwords::setDragExec([this](QMimeData* data) { m_dragged.reset(data); });
         m_previousStarter = launch::setStarter({[this](const QUrl& url) {
@@ -163,8 +148,7 @@ private Q_SLOTS:
         launch::setStarter(m_previousStarter);
         Passwords::setDragExec({});
         core::setBrowserPanelCalls({});
-        m_main.reset();
-        core::setDatabase(nullptr);
+        endMain();
     }
 
     void passwordsButtonAndMenuAreOffered()
@@ -469,7 +453,8 @@ private Q_SLOTS:
         QVERIFY(core::runMenuCommand(QStringLiteral("View password")));
         QTRY_VERIFY(entry() && entry()->isVisible());
         entry()->inputTxt(2)->setText(QStringLiteral("changed1"));
-        // Take the table away from under the view.
+        // Take the table away from under the view, which keeps its old name.
+        core::database().exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
         core::database().exec(
             QStringLiteral("ALTER TABLE \"Password entries\" RENAME TO \"Moved away\""));
 
@@ -490,10 +475,45 @@ private Q_SLOTS:
 
         core::database().exec(
             QStringLiteral("ALTER TABLE \"Moved away\" RENAME TO \"Password entries\""));
+        core::database().exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
         for (const dialogs::Shown& box : m_seam->shown()) {
             QVERIFY(!box.prompt.contains(QStringLiteral("secret123")));
             QVERIFY(!box.prompt.contains(QStringLiteral("changed1")));
         }
+    }
+
+    void aRowThatFailsToReadSaysSo_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("first row") << "Bank" << 0;
+        QTest::newRow("second row") << "Mail" << 1;
+    }
+    void aRowThatFailsToReadSaysSo()
+    {
+        QFETCH(QString, broken);
+        QFETCH(int, rowsLeft);
+        addEntry(m_ann, QStringLiteral("Bank"), {}, QStringLiteral("pw"), {});
+        addEntry(m_ann, QStringLiteral("Mail"), {}, QStringLiteral("pw"), {});
+        // The named row cannot be read: its password overflows.
+        const auto view = [](const QString& password) {
+            return QStringLiteral("DROP VIEW \"Passwords Q\"; CREATE VIEW \"Passwords Q\" AS "
+                                  "SELECT PasswordID, UserLink, Description, UserName, %1 AS "
+                                  "Password, LaunchApp FROM \"Password entries\" "
+                                  "ORDER BY PasswordID")
+                .arg(password);
+        };
+        core::database().execScript(
+            view(QStringLiteral("CASE WHEN Description = '%1' THEN abs(-9223372036854775807 - 1) "
+                                "ELSE Password END")
+                     .arg(broken)));
+        m_seam->clear();
+        openList();
+        core::database().execScript(view(QStringLiteral("Password")));
+        QCOMPARE(m_seam->shown().size(), 1);
+        QVERIFY2(m_seam->lastPrompt().startsWith(QStringLiteral("Error reading password data!")),
+                 qPrintable(m_seam->lastPrompt()));
+        QCOMPARE(list()->grid()->rows(), rowsLeft);
     }
 
     void copiedPasswordIsClearedAfterThirtySeconds()

@@ -129,7 +129,9 @@ void WebPanel::connectHandlers()
 {
     connect(m_cmbUrl, &QComboBox::activated, this, [this](int) { CmbURL_Click(); });
     // Enter is the box's own: taken before the box would also report it as a
-    // chosen entry.
+    // chosen entry. Typed keys reach the box, which hands them to its line
+    // edit without an event; keys sent to the line edit go there.
+    m_cmbUrl->installEventFilter(this);
     m_cmbUrl->lineEdit()->installEventFilter(this);
     connect(m_web, &WebView::documentComplete, this, &WebPanel::Web_DocumentComplete);
     connect(m_web, &WebView::secureLockChanged, this, &WebPanel::Web_SetSecureLockIcon);
@@ -152,7 +154,8 @@ void WebPanel::connectHandlers()
 
 bool WebPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cmbUrl->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_cmbUrl || watched == m_cmbUrl->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CmbURL_KeyPress(13);

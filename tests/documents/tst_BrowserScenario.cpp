@@ -134,7 +134,8 @@ private Q_SLOTS:
         // An address with Enter; two pages of one site leave one history row.
         panel()->CmbURL()->setEditText(QStringLiteral("http://site.example/a"));
         web()->clearCalls();
-        QTest::keyClick(panel()->CmbURL()->lineEdit(), Qt::Key_Return);
+        // Typed as the user types: to the box, which has the focus.
+        QTest::keyClick(panel()->CmbURL(), Qt::Key_Return);
         QCOMPARE(web()->navigations(), QStringList{"http://site.example/a"});
         web()->complete(QStringLiteral("Page A"));
         web()->navigate(QStringLiteral("http://site.example/b/c"));

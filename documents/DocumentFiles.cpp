@@ -36,7 +36,7 @@ bool writeDocumentFile(const QString& path, const QTextDocument& document, bool 
                        QString* error)
 {
     QSaveFile file(path);
-    const QByteArray bytes = richText ? rtf::write(document) : document.toPlainText().toUtf8();
+    const QByteArray bytes = richText ? rtf::write(document) : rtf::shownText(document).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -51,6 +51,8 @@ int embeddedObjectCount(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() == rtf::kHiddenTextObject)
+                continue;
             if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
                 count += it.fragment().length();
         }

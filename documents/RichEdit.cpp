@@ -38,6 +38,7 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    rtf::prepareDocument(*document());
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (m_programChanges == 0 && (removed > 0 || added > 0))
             Q_EMIT edited();
@@ -113,6 +114,7 @@ QMimeData* RichEdit::createMimeDataFromSelection() const
     selected.setDefaultFont(document()->defaultFont());
     QTextCursor(&selected).insertFragment(textCursor().selection());
     copyPictures(*document(), selected, selected);
+    data->setText(rtf::shownText(selected));
     data->setData(kRtfMime, rtf::write(selected));
     return data;
 }

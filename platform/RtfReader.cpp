@@ -1,13 +1,21 @@
 #include "platform/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextList>
+#include <QTextObjectInterface>
+#include <QTextTable>
 #include <QUrl>
+
+#include <cstring>
 
 #include <algorithm>
 #include <limits>
@@ -26,16 +34,37 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxControlWordLetters = 32;
 constexpr int kDefaultCodepage = 1252;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, BulletText };
+enum class Dest {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Picture,
+    BulletText,
+    FieldInstruction,
+    ListTable,
+    ListOverrideTable,
+    LevelText,
+    Numbering,
+    NumberingBefore,
+    NumberingAfter
+};
+
+enum class Vertical { Normal, Super, Sub };
 
 struct CharProps {
     int font = -1;
     double pointSize = kDefaultPointSize;
     bool bold = false;
     bool italic = false;
-    bool underline = false;
+    QByteArray underline; // the control word of the underline, empty for none
     bool strike = false;
     int color = 0;
+    int highlight = 0;
+    Vertical vertical = Vertical::Normal;
+    QFont::Capitalization caps = QFont::MixedCase;
+    bool hidden = false;
+    QString link;
     bool operator==(const CharProps&) const = default;
 };
 
@@ -43,6 +72,30 @@ struct GroupState {
     Dest dest = Dest::Text;
     CharProps chars;
     int unicodeSkip = 1;
+    QString fieldLink; // target of the hyperlink field this group belongs to
+};
+
+// Old-style paragraph numbering (\pn)
+struct Numbering {
+    bool active = false;
+    bool bullet = false;
+    int format = 0; // as \levelnfc
+    int start = 1;
+    int level = 0;
+    QString before;
+    QString after;
+};
+
+struct ListLevel {
+    int format = 0;
+    int start = 1;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+};
+
+struct ListDefinition {
+    int id = 0;
+    std::vector<ListLevel> levels;
 };
 
 struct Run {
@@ -53,7 +106,26 @@ struct Run {
 
 struct Paragraph {
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool bullet = false;
+    bool bullet = false; // a marker of its own (\pntext, \listtext)
+    QString marker;
+    int listOverride = 0;
+    int listLevel = 0;
+    Numbering numbering;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    std::vector<QTextOption::Tab> tabs;
+    QTextOption::TabType pendingTabType = QTextOption::LeftTab;
+    bool pageBreakBefore = false;
+    bool afterPageBreak = false;
+    int outlineLevel = -1;
+    bool inTable = false;
+    int row = -1;
+    int cell = -1;
     std::vector<Run> runs;
 };
 
@@ -61,6 +133,7 @@ struct Font {
     QString name;
     int charset = 0;
     int codepage = 0;
+    QFont::StyleHint hint = QFont::AnyStyle;
 };
 
 struct Picture {
@@ -148,6 +221,9 @@ public:
     std::vector<Picture> pictures;
     std::map<int, Font> fonts;
     std::vector<std::optional<QRgb>> colors;
+    std::vector<ListDefinition> lists;
+    std::map<int, int> listOfOverride;            // \ls number to \listid
+    std::map<int, std::vector<int>> rowCellEdges; // row to its \cellx edges
     int defaultFont = 0;
 
 private:
@@ -160,7 +236,11 @@ private:
     void text(const QString& chars);
     void textByte(char byte);
     void flushBytes();
-    void endParagraph();
+    void endParagraph(bool byCell = false);
+    void endRow();
+    void finishFieldInstruction();
+    void paragraphWord(const QByteArray& word, bool hasNumber, int number);
+    void listWord(const QByteArray& word, int number);
     void emitToDocument(const QString& chars);
     void pictureData(char c);
     void finishPicture();
@@ -185,6 +265,12 @@ private:
     bool m_colorSet = false;
     PictureInProgress m_picture;
     bool m_depthExceeded = false;
+    QString m_fieldInstruction;
+    QString m_levelText;
+    int m_overrideListId = 0;
+    int m_row = 0;
+    int m_cell = 0;
+    std::vector<int> m_cellEdges;
 };
 
 void Parser::openGroup()
@@ -210,9 +296,31 @@ void Parser::closeGroup()
         return;
     }
     const Dest closing = state().dest;
+    const QString closingText = closing == Dest::LevelText ? m_levelText : QString();
     m_stack.pop_back();
     if (closing == Dest::Picture && state().dest != Dest::Picture)
         finishPicture();
+    if (closing == Dest::FieldInstruction && state().dest != Dest::FieldInstruction)
+        finishFieldInstruction();
+    if (closing == Dest::LevelText && state().dest == Dest::ListTable && !lists.empty() &&
+        !lists.back().levels.empty()) {
+        // The level's text: its length, then text with its own number as a
+        // placeholder character below 9. Only a single number is kept.
+        ListLevel& level = lists.back().levels.back();
+        const QString shown = closingText.mid(1);
+        int numbers = 0;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i].unicode() < 9) {
+                ++numbers;
+                at = i;
+            }
+        }
+        if (numbers == 1) {
+            level.prefix = shown.left(at);
+            level.suffix = shown.mid(at + 1);
+        }
+    }
     if (closing == Dest::FontTable && state().dest == Dest::FontTable && !m_font.name.isEmpty()) {
         fonts[m_fontIndex] = m_font;
         m_font = Font{};
@@ -282,6 +390,11 @@ bool Parser::parse()
         finishPicture();
     if (m_font.name.size() && m_stack.size() > 1 && m_stack[m_stack.size() - 2].dest == Dest::FontTable)
         fonts[m_fontIndex] = m_font;
+    if (m_para.inTable) {
+        m_para.row = m_row;
+        m_para.cell = m_cell;
+        rowCellEdges.try_emplace(m_row, m_cellEdges);
+    }
     paragraphs.push_back(std::move(m_para));
     return true;
 }
@@ -362,9 +475,83 @@ void Parser::text(const QString& chars)
             m_colorSet = false;
         }
         break;
+    case Dest::FieldInstruction:
+        if (m_fieldInstruction.size() < 4096)
+            m_fieldInstruction += chars;
+        break;
+    case Dest::LevelText:
+        for (QChar ch : chars) {
+            if (ch != u';' && m_levelText.size() < 64)
+                m_levelText.append(ch);
+        }
+        break;
+    case Dest::NumberingBefore:
+        m_para.numbering.before = (m_para.numbering.before + chars).left(32);
+        break;
+    case Dest::NumberingAfter:
+        m_para.numbering.after = (m_para.numbering.after + chars).left(32);
+        break;
+    case Dest::BulletText:
+        m_para.marker = (m_para.marker + chars).left(32);
+        break;
     default:
         break;
     }
+}
+
+void Parser::finishFieldInstruction()
+{
+    // HYPERLINK "target" with its switches; \l names a place in the document.
+    QStringList words;
+    QString current;
+    bool quoted = false;
+    bool any = false;
+    for (QChar ch : std::as_const(m_fieldInstruction)) {
+        if (ch == u'"') {
+            if (quoted) {
+                words << current;
+                current.clear();
+                any = false;
+            } else if (any) {
+                words << current;
+                current.clear();
+                any = false;
+            }
+            quoted = !quoted;
+            if (quoted)
+                any = true;
+        } else if (!quoted && ch.isSpace()) {
+            if (any)
+                words << current;
+            current.clear();
+            any = false;
+        } else {
+            current += ch;
+            any = true;
+        }
+    }
+    if (any)
+        words << current;
+    m_fieldInstruction.clear();
+    if (words.isEmpty() || words.first().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return;
+    QString target;
+    QString place;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (w == QLatin1String("\\l") || w == QLatin1String("\\o") || w == QLatin1String("\\t")) {
+            if (i + 1 < words.size() && w == QLatin1String("\\l"))
+                place = words[i + 1];
+            ++i;
+        } else if (w.startsWith(u'\\')) {
+            continue;
+        } else if (target.isEmpty()) {
+            target = w;
+        }
+    }
+    if (!place.isEmpty())
+        target += u'#' + place;
+    state().fieldLink = target;
 }
 
 void Parser::emitToDocument(const QString& chars)
@@ -373,21 +560,58 @@ void Parser::emitToDocument(const QString& chars)
         m_cellPending = false;
         emitToDocument(QStringLiteral("\t"));
     }
+    if (chars.isEmpty())
+        return;
     const CharProps& props = state().chars;
-    if (!m_para.runs.empty() && m_para.runs.back().picture < 0 && m_para.runs.back().chars == props)
+    // Hidden text is one stretch whatever its formats: it is never shown.
+    const bool joins =
+        !m_para.runs.empty() && m_para.runs.back().picture < 0 &&
+        (m_para.runs.back().chars == props || (props.hidden && m_para.runs.back().chars.hidden));
+    if (joins)
         m_para.runs.back().text.append(chars);
     else
         m_para.runs.push_back(Run{chars, props, -1});
 }
 
-void Parser::endParagraph()
+void Parser::endParagraph(bool byCell)
 {
     flushBytes();
     m_cellPending = false;
-    Paragraph next;
-    next.alignment = m_para.alignment;
-    next.bullet = m_para.bullet;
-    paragraphs.push_back(std::exchange(m_para, std::move(next)));
+    // The paragraph's properties go on to the next one until \pard.
+    Paragraph next = m_para;
+    next.runs.clear();
+    next.marker.clear();
+    next.afterPageBreak = false;
+    next.row = next.cell = -1;
+    if (m_para.inTable || byCell) {
+        m_para.inTable = true;
+        m_para.row = m_row;
+        m_para.cell = m_cell;
+        // A cell's text that ends in \par has no further paragraph.
+        const bool emptyTail = byCell && m_para.runs.empty() && !paragraphs.empty() &&
+                               paragraphs.back().inTable && paragraphs.back().row == m_row &&
+                               paragraphs.back().cell == m_cell;
+        if (!emptyTail)
+            paragraphs.push_back(std::move(m_para));
+        if (byCell)
+            ++m_cell;
+    } else {
+        paragraphs.push_back(std::move(m_para));
+    }
+    m_para = std::move(next);
+}
+
+void Parser::endRow()
+{
+    flushBytes();
+    m_cellPending = false;
+    if (!m_para.runs.empty())
+        endParagraph(true);
+    m_para.runs.clear();
+    m_para.marker.clear();
+    rowCellEdges[m_row] = m_cellEdges;
+    ++m_row;
+    m_cell = 0;
 }
 
 void Parser::pictureData(char c)
@@ -406,7 +630,8 @@ void Parser::pictureData(char c)
 void Parser::finishPicture()
 {
     PictureInProgress done = std::exchange(m_picture, {});
-    if (done.kind == PictureInProgress::Other || m_stack.back().dest != Dest::Text)
+    if (done.kind == PictureInProgress::Other || m_stack.back().dest != Dest::Text ||
+        state().chars.hidden)
         return;
     QImage image = QImage::fromData(done.data, done.kind == PictureInProgress::Png ? "PNG" : "JPEG");
     if (image.isNull())
@@ -447,6 +672,11 @@ void Parser::controlSymbol(char symbol)
             return;
         if (state().dest == Dest::Picture)
             return;
+        if (state().dest == Dest::LevelText) {
+            if (m_levelText.size() < 64)
+                m_levelText.append(QChar(value));
+            return;
+        }
         textByte(char(value));
         return;
     }
@@ -490,6 +720,18 @@ void Parser::destinationWord(const QByteArray& word)
     } else if (word == "pntext" || word == "listtext") {
         s.dest = Dest::BulletText;
         m_para.bullet = true;
+        m_para.marker.clear();
+    } else if (word == "fldinst") {
+        s.dest = Dest::FieldInstruction;
+        m_fieldInstruction.clear();
+    } else if (word == "listtable") {
+        s.dest = Dest::ListTable;
+    } else if (word == "listoverridetable") {
+        s.dest = Dest::ListOverrideTable;
+    } else if (word == "pn") {
+        s.dest = Dest::Numbering;
+        m_para.numbering = Numbering{};
+        m_para.numbering.active = true;
     } else {
         s.dest = Dest::Skip;
     }
@@ -522,10 +764,44 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
     if (s.dest == Dest::Skip)
         return;
 
+    if (s.dest == Dest::ListTable || s.dest == Dest::ListOverrideTable) {
+        listWord(word, number);
+        return;
+    }
+    if (s.dest == Dest::Numbering) {
+        Numbering& n = m_para.numbering;
+        if (word == "pnlvlblt") {
+            n.bullet = true;
+        } else if (word == "pnlvlbody") {
+            n.bullet = false;
+        } else if (word == "pnlvl") {
+            n.level = std::clamp(number - 1, 0, 8);
+        } else if (word == "pnlvlcont") {
+            n.active = false;
+        } else if (word == "pndec") {
+            n.format = 0;
+        } else if (word == "pnucrm") {
+            n.format = 1;
+        } else if (word == "pnlcrm") {
+            n.format = 2;
+        } else if (word == "pnucltr") {
+            n.format = 3;
+        } else if (word == "pnlcltr") {
+            n.format = 4;
+        } else if (word == "pnstart") {
+            n.start = std::max(number, 0);
+        } else if (word == "pntxtb") {
+            s.dest = Dest::NumberingBefore;
+            n.before.clear();
+        } else if (word == "pntxta") {
+            s.dest = Dest::NumberingAfter;
+            n.after.clear();
+        }
+        return;
+    }
+
     if (destinations.contains(word)) {
         flushBytes();
-        if (word == "pn" && s.dest == Dest::Text)
-            m_para.bullet = true;
         if (s.dest == Dest::Text || s.dest == Dest::FontTable || word == "pict")
             destinationWord(word);
         else
@@ -560,8 +836,12 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
             return;
         flushBytes();
         const int code = number < 0 ? number + 65536 : number;
-        if (code > 0 && code <= 0xFFFF)
-            text(QString(QChar(char16_t(code))));
+        if (code > 0 && code <= 0xFFFF) {
+            if (s.dest == Dest::LevelText && m_levelText.size() < 64)
+                m_levelText.append(QChar(char16_t(code)));
+            else
+                text(QString(QChar(char16_t(code))));
+        }
         m_pendingSkip = state().unicodeSkip;
         return;
     }
@@ -579,6 +859,16 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
             m_font.charset = number;
         else if (word == "cpg")
             m_font.codepage = number;
+        else if (word == "froman")
+            m_font.hint = QFont::Serif;
+        else if (word == "fswiss")
+            m_font.hint = QFont::SansSerif;
+        else if (word == "fmodern")
+            m_font.hint = QFont::TypeWriter;
+        else if (word == "fscript")
+            m_font.hint = QFont::Cursive;
+        else if (word == "fdecor")
+            m_font.hint = QFont::Decorative;
         return;
     }
     if (s.dest == Dest::ColorTable) {
@@ -610,42 +900,160 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
         c.bold = on;
     } else if (word == "i") {
         c.italic = on;
-    } else if (word == "ul") {
-        c.underline = on;
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "ulth" ||
+               word == "uldash" || word == "uldashd" || word == "uldashdd" || word == "ulwave" ||
+               word == "ulthd" || word == "ulthdash" || word == "ulhwave" || word == "ululdbwave" ||
+               word == "ulldash" || word == "ulthldash" || word == "ulthdashd" ||
+               word == "ulthdashdd") {
+        c.underline = on ? word : QByteArray();
     } else if (word == "ulnone") {
-        c.underline = false;
-    } else if (word == "strike") {
+        c.underline.clear();
+    } else if (word == "strike" || word == "striked") {
         c.strike = on;
     } else if (word == "cf") {
         c.color = std::max(number, 0);
+    } else if (word == "highlight" || word == "cb" || word == "chcbpat") {
+        c.highlight = std::max(number, 0);
+    } else if (word == "super") {
+        c.vertical = on ? Vertical::Super : Vertical::Normal;
+    } else if (word == "sub") {
+        c.vertical = on ? Vertical::Sub : Vertical::Normal;
+    } else if (word == "nosupersub") {
+        c.vertical = Vertical::Normal;
+    } else if (word == "caps") {
+        c.caps = on ? QFont::AllUppercase : QFont::MixedCase;
+    } else if (word == "scaps") {
+        c.caps = on ? QFont::SmallCaps : QFont::MixedCase;
+    } else if (word == "v" || word == "deleted") {
+        // Text a reviewer deleted is not part of what the document shows.
+        flushBytes();
+        c.hidden = on;
     } else if (word == "plain") {
         flushBytes();
+        const QString link = c.link;
         c = CharProps{};
-    } else if (word == "pard") {
-        m_para.alignment = Qt::AlignLeft;
-        m_para.bullet = false;
-    } else if (word == "ql") {
-        m_para.alignment = Qt::AlignLeft;
-    } else if (word == "qr") {
-        m_para.alignment = Qt::AlignRight;
-    } else if (word == "qc") {
-        m_para.alignment = Qt::AlignHCenter;
-    } else if (word == "qj") {
-        m_para.alignment = Qt::AlignJustify;
-    } else if (word == "ls") {
-        m_para.bullet = number > 0;
-    } else if (s.dest != Dest::Text) {
+        c.link = link;
+    } else if (word == "fldrslt") {
+        c.link = s.fieldLink;
+    } else if (s.dest == Dest::Text) {
+        paragraphWord(word, hasNumber, number);
+    }
+}
+
+void Parser::listWord(const QByteArray& word, int number)
+{
+    if (state().dest == Dest::ListOverrideTable) {
+        if (word == "listoverride")
+            m_overrideListId = 0;
+        else if (word == "listid")
+            m_overrideListId = number;
+        else if (word == "ls")
+            listOfOverride[number] = m_overrideListId;
         return;
-    } else if (word == "par" || word == "row" || word == "nestrow" || word == "sect"
-               || word == "page") {
+    }
+    if (word == "list") {
+        if (lists.size() < 1000)
+            lists.emplace_back();
+    } else if (lists.empty()) {
+        return;
+    } else if (word == "listid") {
+        lists.back().id = number;
+    } else if (word == "listlevel") {
+        if (lists.back().levels.size() < 9)
+            lists.back().levels.emplace_back();
+    } else if (lists.back().levels.empty()) {
+        return;
+    } else if (word == "levelnfc" || word == "levelnfcn") {
+        lists.back().levels.back().format = number;
+    } else if (word == "levelstartat") {
+        lists.back().levels.back().start = std::max(number, 0);
+    } else if (word == "leveltext") {
+        state().dest = Dest::LevelText;
+        m_levelText.clear();
+    } else if (word == "levelnumbers" || word == "listname") {
+        state().dest = Dest::Skip;
+    }
+}
+
+void Parser::paragraphWord(const QByteArray& word, bool hasNumber, int number)
+{
+    Paragraph& p = m_para;
+    const int twips = std::clamp(number, -31680, 31680);
+    if (word == "pard") {
+        Paragraph reset;
+        reset.runs = std::move(p.runs);
+        reset.marker = std::move(p.marker);
+        reset.bullet = p.bullet && !reset.runs.empty();
+        reset.afterPageBreak = p.afterPageBreak;
+        p = std::move(reset);
+    } else if (word == "ql") {
+        p.alignment = Qt::AlignLeft;
+    } else if (word == "qr") {
+        p.alignment = Qt::AlignRight;
+    } else if (word == "qc") {
+        p.alignment = Qt::AlignHCenter;
+    } else if (word == "qj") {
+        p.alignment = Qt::AlignJustify;
+    } else if (word == "ls") {
+        p.listOverride = std::max(number, 0);
+        p.bullet = p.bullet || number > 0;
+    } else if (word == "ilvl") {
+        p.listLevel = std::clamp(number, 0, 8);
+    } else if (word == "li" || word == "lin") {
+        p.leftIndent = twips;
+    } else if (word == "ri" || word == "rin") {
+        p.rightIndent = twips;
+    } else if (word == "fi") {
+        p.firstIndent = twips;
+    } else if (word == "sb") {
+        p.spaceBefore = std::max(twips, 0);
+    } else if (word == "sa") {
+        p.spaceAfter = std::max(twips, 0);
+    } else if (word == "sl") {
+        p.lineSpacing = twips;
+    } else if (word == "slmult") {
+        p.lineMultiple = number == 1;
+    } else if (word == "tqr") {
+        p.pendingTabType = QTextOption::RightTab;
+    } else if (word == "tqc") {
+        p.pendingTabType = QTextOption::CenterTab;
+    } else if (word == "tqdec") {
+        p.pendingTabType = QTextOption::DelimiterTab;
+    } else if (word == "tx") {
+        if (p.tabs.size() < 64) {
+            QTextOption::Tab tab(double(std::max(twips, 0)) / kTwipsPerPixel, p.pendingTabType);
+            if (tab.type == QTextOption::DelimiterTab)
+                tab.delimiter = QLatin1Char('.');
+            p.tabs.push_back(tab);
+        }
+        p.pendingTabType = QTextOption::LeftTab;
+    } else if (word == "pagebb") {
+        p.pageBreakBefore = !hasNumber || number != 0;
+    } else if (word == "outlinelevel") {
+        p.outlineLevel = number >= 0 && number < 9 ? number : -1;
+    } else if (word == "intbl") {
+        p.inTable = true;
+    } else if (word == "trowd") {
+        m_cellEdges.clear();
+    } else if (word == "cellx") {
+        if (m_cellEdges.size() < 64)
+            m_cellEdges.push_back(twips);
+    } else if (word == "cell") {
+        endParagraph(true);
+    } else if (word == "row") {
+        endRow();
+    } else if (word == "par" || word == "nestrow" || word == "sect") {
         endParagraph();
+    } else if (word == "page") {
+        endParagraph();
+        m_para.afterPageBreak = true;
     } else if (word == "line") {
         flushBytes();
         text(QString(QChar::LineSeparator));
     } else if (word == "tab") {
         flushBytes();
         text(QStringLiteral("\t"));
-    } else if (word == "cell" || word == "nestcell") {
+    } else if (word == "nestcell") {
         flushBytes();
         m_cellPending = true;
     } else if (word == "emdash") {
@@ -665,74 +1073,419 @@ void Parser::controlWord(const QByteArray& word, bool hasNumber, int number)
     }
 }
 
-void build(const Parser& parser, QTextDocument& document)
-{
-    static int readCount = 0;
-    ++readCount;
-    document.clear();
-    std::vector<QString> pictureNames;
-    for (std::size_t i = 0; i < parser.pictures.size(); ++i) {
-        const QString name = QStringLiteral("rtfpicture://%1/%2").arg(readCount).arg(i);
-        document.addResource(QTextDocument::ImageResource, QUrl(name), parser.pictures[i].image);
-        pictureNames.push_back(name);
+// Lays hidden text out with no width and draws nothing of it.
+class HiddenTextHandler final : public QObject, public QTextObjectInterface {
+public:
+    using QObject::QObject;
+    // Stands in for the meta-object cast: the handler is found as an
+    // interface of this object.
+    void* qt_metacast(const char* name) override
+    {
+        if (name && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0)
+            return static_cast<QTextObjectInterface*>(this);
+        return QObject::qt_metacast(name);
     }
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {0, 0}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
 
-    const QFont base = document.defaultFont();
-    const auto fontName = [&](int index) {
-        const auto found = parser.fonts.find(index < 0 ? parser.defaultFont : index);
-        return found != parser.fonts.end() ? found->second.name.trimmed() : base.family();
-    };
+QTextListFormat::Style styleOfNumberFormat(int format)
+{
+    switch (format) {
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+        return QTextListFormat::ListDisc;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
 
-    QTextCursor cursor(&document);
-    QTextList* list = nullptr;
-    bool first = true;
-    for (const Paragraph& para : parser.paragraphs) {
-        QTextBlockFormat blockFormat;
-        blockFormat.setAlignment(para.alignment);
-        if (first)
-            cursor.setBlockFormat(blockFormat);
-        else
-            cursor.insertBlock(blockFormat, QTextCharFormat());
-        first = false;
-        if (para.bullet) {
-            if (list) {
-                list->add(cursor.block());
-            } else {
-                QTextListFormat listFormat;
-                listFormat.setStyle(QTextListFormat::ListDisc);
-                list = cursor.createList(listFormat);
+struct ListShape {
+    QString key;
+    QTextListFormat format;
+};
+
+// A marker written out as text ("3.", "a)") stands for a numbered list,
+// anything else for a bullet.
+QTextListFormat::Style styleOfMarker(const QString& marker)
+{
+    const QString shown = marker.trimmed();
+    return !shown.isEmpty() && shown[0].isDigit() ? QTextListFormat::ListDecimal
+                                                  : QTextListFormat::ListDisc;
+}
+
+std::optional<ListShape> listOf(const Parser& parser, const Paragraph& para)
+{
+    ListShape shape;
+    QTextListFormat& f = shape.format;
+    int level = 0;
+    int start = 1;
+    if (para.listOverride > 0) {
+        level = para.listLevel;
+        shape.key = QStringLiteral("ls%1:%2").arg(para.listOverride).arg(level);
+        const auto id = parser.listOfOverride.find(para.listOverride);
+        const auto def =
+            id == parser.listOfOverride.end()
+                ? parser.lists.end()
+                : std::find_if(parser.lists.begin(), parser.lists.end(),
+                               [&](const ListDefinition& d) { return d.id == id->second; });
+        if (def != parser.lists.end() && !def->levels.empty()) {
+            const ListLevel& l = def->levels[std::min<std::size_t>(level, def->levels.size() - 1)];
+            if (l.format == 255)
+                return std::nullopt; // a list paragraph without a number
+            f.setStyle(styleOfNumberFormat(l.format));
+            if (l.format != 23) {
+                f.setNumberPrefix(l.prefix);
+                f.setNumberSuffix(l.suffix);
             }
+            start = l.start;
         } else {
-            list = nullptr;
+            f.setStyle(styleOfMarker(para.marker));
         }
-        for (const Run& run : para.runs) {
-            QTextCharFormat format;
-            format.setFontFamilies({fontName(run.chars.font)});
-            format.setFontPointSize(run.chars.pointSize);
-            format.setFontWeight(run.chars.bold ? QFont::Bold : QFont::Normal);
-            format.setFontItalic(run.chars.italic);
-            format.setFontUnderline(run.chars.underline);
-            format.setFontStrikeOut(run.chars.strike);
-            const int colorIndex = run.chars.color;
-            if (colorIndex > 0 && colorIndex < int(parser.colors.size())
-                && parser.colors[colorIndex])
-                format.setForeground(QColor(*parser.colors[colorIndex]));
-            if (run.picture >= 0) {
-                const Picture& picture = parser.pictures[run.picture];
-                QTextImageFormat image;
-                image.merge(format);
-                image.setName(pictureNames[run.picture]);
-                image.setWidth(double(picture.widthTwips) / kTwipsPerPixel);
-                image.setHeight(double(picture.heightTwips) / kTwipsPerPixel);
-                cursor.insertImage(image);
-            } else {
-                cursor.insertText(run.text, format);
-            }
+    } else if (para.numbering.active) {
+        level = para.numbering.level;
+        shape.key = QStringLiteral("pn:%1").arg(level);
+        if (para.numbering.bullet) {
+            f.setStyle(QTextListFormat::ListDisc);
+        } else {
+            f.setStyle(styleOfNumberFormat(para.numbering.format));
+            f.setNumberPrefix(para.numbering.before);
+            f.setNumberSuffix(para.numbering.after);
+            start = para.numbering.start;
+        }
+    } else if (para.bullet) {
+        shape.key = QStringLiteral("pn:0");
+        f.setStyle(styleOfMarker(para.marker));
+    } else {
+        return std::nullopt;
+    }
+    f.setIndent(level + 1);
+    // The editor numbers every list from 1: one that starts elsewhere keeps
+    // its numbers as text.
+    if (start != 1 && f.style() != QTextListFormat::ListDisc)
+        return std::nullopt;
+    return shape;
+}
+
+QTextBlockFormat blockFormatOf(const Paragraph& para, bool inList)
+{
+    QTextBlockFormat f;
+    f.setAlignment(para.alignment);
+    if (!inList) {
+        // A list draws its own indent and marker.
+        if (para.leftIndent)
+            f.setLeftMargin(double(para.leftIndent) / kTwipsPerPixel);
+        if (para.firstIndent)
+            f.setTextIndent(double(para.firstIndent) / kTwipsPerPixel);
+    }
+    if (para.rightIndent)
+        f.setRightMargin(double(para.rightIndent) / kTwipsPerPixel);
+    if (para.spaceBefore)
+        f.setTopMargin(double(para.spaceBefore) / kTwipsPerPixel);
+    if (para.spaceAfter)
+        f.setBottomMargin(double(para.spaceAfter) / kTwipsPerPixel);
+    if (para.lineSpacing != 0) {
+        if (para.lineMultiple)
+            f.setLineHeight(std::abs(para.lineSpacing) * 100.0 / 240,
+                            QTextBlockFormat::ProportionalHeight);
+        else if (para.lineSpacing > 0)
+            f.setLineHeight(double(para.lineSpacing) / kTwipsPerPixel,
+                            QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(double(-para.lineSpacing) / kTwipsPerPixel,
+                            QTextBlockFormat::FixedHeight);
+    }
+    if (!para.tabs.empty())
+        f.setTabPositions(QList<QTextOption::Tab>(para.tabs.begin(), para.tabs.end()));
+    if (para.pageBreakBefore || para.afterPageBreak)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.outlineLevel >= 0)
+        f.setHeadingLevel(para.outlineLevel + 1);
+    return f;
+}
+
+// The underline kinds the editor draws; the others are drawn as a single
+// line and keep their word.
+void setUnderline(QTextCharFormat& format, const QByteArray& word)
+{
+    if (word.isEmpty())
+        return;
+    static const std::map<QByteArray, QTextCharFormat::UnderlineStyle> drawn = {
+        {"ul", QTextCharFormat::SingleUnderline},      {"uld", QTextCharFormat::DotLine},
+        {"uldash", QTextCharFormat::DashUnderline},    {"uldashd", QTextCharFormat::DashDotLine},
+        {"uldashdd", QTextCharFormat::DashDotDotLine}, {"ulwave", QTextCharFormat::WaveUnderline}};
+    const auto found = drawn.find(word);
+    if (found != drawn.end()) {
+        format.setUnderlineStyle(found->second);
+        return;
+    }
+    format.setUnderlineStyle(word == "ulthd"         ? QTextCharFormat::DotLine
+                             : word.contains("wave") ? QTextCharFormat::WaveUnderline
+                             : word.contains("dash") ? QTextCharFormat::DashUnderline
+                                                     : QTextCharFormat::SingleUnderline);
+    format.setProperty(kUnderlineWordProperty, QString::fromLatin1(word));
+}
+
+class Builder {
+public:
+    Builder(const Parser& parser, QTextDocument& document)
+        : m_parser(parser), m_document(document), m_cursor(&document)
+    {
+    }
+    void run();
+
+private:
+    QTextCharFormat charFormat(const CharProps& chars) const;
+    void paragraph(const Paragraph& para, bool newBlock);
+    void table(std::size_t from, std::size_t to);
+
+    const Parser& m_parser;
+    QTextDocument& m_document;
+    QTextCursor m_cursor;
+    std::vector<QString> m_pictureNames;
+    std::map<QString, QTextList*> m_lists;
+};
+
+QTextCharFormat Builder::charFormat(const CharProps& chars) const
+{
+    QTextCharFormat format;
+    const auto font = m_parser.fonts.find(chars.font < 0 ? m_parser.defaultFont : chars.font);
+    format.setFontFamilies({font != m_parser.fonts.end() ? font->second.name.trimmed()
+                                                         : m_document.defaultFont().family()});
+    if (font != m_parser.fonts.end() && font->second.hint != QFont::AnyStyle)
+        format.setFontStyleHint(font->second.hint);
+    format.setFontPointSize(chars.pointSize);
+    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(chars.italic);
+    format.setFontUnderline(false);
+    setUnderline(format, chars.underline);
+    format.setFontStrikeOut(chars.strike);
+    const auto color = [&](int index) -> std::optional<QColor> {
+        if (index > 0 && index < int(m_parser.colors.size()) && m_parser.colors[index])
+            return QColor(*m_parser.colors[index]);
+        return std::nullopt;
+    };
+    if (const auto fore = color(chars.color))
+        format.setForeground(*fore);
+    if (const auto back = color(chars.highlight))
+        format.setBackground(*back);
+    if (chars.vertical != Vertical::Normal)
+        format.setVerticalAlignment(chars.vertical == Vertical::Super
+                                        ? QTextCharFormat::AlignSuperScript
+                                        : QTextCharFormat::AlignSubScript);
+    if (chars.caps != QFont::MixedCase)
+        format.setFontCapitalization(chars.caps);
+    if (!chars.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(chars.link);
+    }
+    return format;
+}
+
+void Builder::paragraph(const Paragraph& para, bool newBlock)
+{
+    const std::optional<ListShape> list = listOf(m_parser, para);
+    // The paragraph's own character format sizes its marker and, when it
+    // is empty, its line.
+    const auto firstShown = std::find_if(para.runs.begin(), para.runs.end(),
+                                         [](const Run& run) { return !run.chars.hidden; });
+    const QTextCharFormat blockChars =
+        firstShown == para.runs.end() ? QTextCharFormat() : charFormat(firstShown->chars);
+    if (newBlock) {
+        m_cursor.insertBlock(blockFormatOf(para, bool(list)), blockChars);
+    } else {
+        m_cursor.setBlockFormat(blockFormatOf(para, bool(list)));
+        m_cursor.setBlockCharFormat(blockChars);
+    }
+    if (!list) {
+        // Numbering by paragraph starts again after a paragraph outside it.
+        std::erase_if(m_lists, [](const auto& entry) { return entry.first.startsWith(u'p'); });
+    } else {
+        // A deeper level starts again under each item of its parent.
+        const QString prefix = list->key.section(u':', 0, 0) + u':';
+        const int level = list->format.indent();
+        std::erase_if(m_lists, [&](const auto& entry) {
+            return entry.first.startsWith(prefix) &&
+                   entry.first.section(u':', 1).toInt() + 1 > level;
+        });
+        QTextList*& open = m_lists[list->key];
+        if (open && open->format() == list->format)
+            open->add(m_cursor.block());
+        else
+            open = m_cursor.createList(list->format);
+    }
+    if (!list && (para.bullet || para.listOverride > 0 || para.numbering.active) &&
+        !para.marker.isEmpty() && !para.runs.empty()) {
+        QString marker = para.marker;
+        if (!marker.endsWith(u'\t'))
+            marker += u'\t';
+        m_cursor.insertText(marker, charFormat(para.runs.front().chars));
+    }
+    for (const Run& run : para.runs) {
+        const QTextCharFormat format = charFormat(run.chars);
+        if (run.chars.hidden) {
+            if (run.picture >= 0)
+                continue;
+            QTextCharFormat hidden = format;
+            hidden.setObjectType(kHiddenTextObject);
+            hidden.setProperty(kHiddenTextProperty, run.text);
+            m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), hidden);
+        } else if (run.picture >= 0) {
+            const Picture& picture = m_parser.pictures[run.picture];
+            QTextImageFormat image;
+            image.merge(format);
+            image.setName(m_pictureNames[run.picture]);
+            image.setWidth(double(picture.widthTwips) / kTwipsPerPixel);
+            image.setHeight(double(picture.heightTwips) / kTwipsPerPixel);
+            m_cursor.insertImage(image);
+        } else {
+            m_cursor.insertText(run.text, format);
         }
     }
 }
 
+void Builder::table(std::size_t from, std::size_t to)
+{
+    const auto& paragraphs = m_parser.paragraphs;
+    std::map<int, int> rowOf;
+    int columns = 1;
+    for (std::size_t i = from; i < to; ++i) {
+        rowOf.try_emplace(paragraphs[i].row, int(rowOf.size()));
+        columns = std::max(columns, paragraphs[i].cell + 1);
+    }
+    columns = std::min(columns, 64);
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorder(1);
+    format.setBorderCollapse(true);
+    const auto edges = m_parser.rowCellEdges.find(rowOf.begin()->first);
+    if (edges != m_parser.rowCellEdges.end() && int(edges->second.size()) == columns) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int edge : edges->second) {
+            widths << QTextLength(QTextLength::FixedLength,
+                                  double(std::max(edge - left, kTwipsPerPixel)) / kTwipsPerPixel);
+            left = edge;
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTable* table = m_cursor.insertTable(int(rowOf.size()), columns, format);
+    // The cells are filled from the last to the first: text put into a cell
+    // moves only the cells after it, so where each cell starts is taken once.
+    std::vector<int> cellStarts;
+    cellStarts.reserve(std::size_t(table->rows()) * columns);
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            cellStarts.push_back(table->cellAt(r, c).firstPosition());
+    std::map<int, std::vector<std::size_t>> byCell;
+    for (std::size_t i = from; i < to; ++i)
+        byCell[rowOf[paragraphs[i].row] * columns + std::min(paragraphs[i].cell, columns - 1)]
+            .push_back(i);
+    for (auto cell = byCell.rbegin(); cell != byCell.rend(); ++cell) {
+        m_cursor.setPosition(cellStarts[cell->first]);
+        m_lists.clear();
+        bool first = true;
+        for (std::size_t i : cell->second) {
+            paragraph(paragraphs[i], !first);
+            first = false;
+        }
+    }
+    m_lists.clear();
+    m_cursor = table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+}
+
+void Builder::run()
+{
+    static int readCount = 0;
+    ++readCount;
+    m_document.clear();
+    prepareDocument(m_document);
+    for (std::size_t i = 0; i < m_parser.pictures.size(); ++i) {
+        const QString name = QStringLiteral("rtfpicture://%1/%2").arg(readCount).arg(i);
+        m_document.addResource(QTextDocument::ImageResource, QUrl(name),
+                               m_parser.pictures[i].image);
+        m_pictureNames.push_back(name);
+    }
+    // One edit: the document is laid out once, not after every insertion.
+    m_cursor.beginEditBlock();
+    const auto& paragraphs = m_parser.paragraphs;
+    bool blockToFill = true; // the document's first block, or the one after a table
+    for (std::size_t i = 0; i < paragraphs.size();) {
+        if (!paragraphs[i].inTable) {
+            paragraph(paragraphs[i], !blockToFill);
+            blockToFill = false;
+            ++i;
+            continue;
+        }
+        // Rows of a table may have more cells than others, but a few wide
+        // rows do not make every row that wide: such a table is cut in two.
+        std::size_t start = i;
+        int rows = 0;
+        int columns = 0;
+        int cells = 0;
+        while (i < paragraphs.size() && paragraphs[i].inTable) {
+            const int row = paragraphs[i].row;
+            std::size_t next = i;
+            int rowCells = 0;
+            while (next < paragraphs.size() && paragraphs[next].inTable &&
+                   paragraphs[next].row == row) {
+                rowCells = std::max(rowCells, std::min(paragraphs[next].cell, 63) + 1);
+                ++next;
+            }
+            const qint64 padded = qint64(rows + 1) * std::max(columns, rowCells);
+            if (rows > 0 && padded > 4 * qint64(cells + rowCells) + 256) {
+                table(start, i);
+                start = i;
+                rows = columns = cells = 0;
+            }
+            ++rows;
+            columns = std::max(columns, rowCells);
+            cells += rowCells;
+            i = next;
+        }
+        table(start, i);
+        blockToFill = true;
+    }
+    QTextCursor(&m_document).endEditBlock();
+}
+
 } // namespace
+
+void prepareDocument(QTextDocument& document)
+{
+    // Without a GUI application nothing is laid out, and no layout can be made.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    if (layout->handlerForObject(kHiddenTextObject))
+        return;
+    layout->registerHandler(kHiddenTextObject, new HiddenTextHandler(layout));
+}
+
+QString shownText(const QTextDocument& document)
+{
+    QString text = document.toPlainText();
+    qsizetype removed = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().objectType() == kHiddenTextObject) {
+                text.remove(fragment.position() - removed, fragment.length());
+                removed += fragment.length();
+            }
+        }
+    }
+    return text;
+}
 
 bool isRtf(const QByteArray& data)
 {
@@ -746,7 +1499,7 @@ ReadResult read(const QByteArray& data, QTextDocument& document)
     Parser parser(data);
     if (!parser.parse())
         return ReadResult::TooDeep;
-    build(parser, document);
+    Builder(parser, document).run();
     return ReadResult::Ok;
 }
 

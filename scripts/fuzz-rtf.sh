@@ -14,5 +14,8 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -I. \
   $(pkg-config --cflags Qt6Gui) \
   tests/fuzz/rtf_fuzz.cpp platform/RtfReader.cpp platform/RtfWriter.cpp \
   $(pkg-config --libs Qt6Gui) -o "$out/rtf_fuzz"
+# Laying text out sets up fontconfig, which keeps its caches until exit.
+printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
+LSAN_OPTIONS="suppressions=$out/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
 "$out/rtf_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 -len_control=20 \
   -artifact_prefix="$out/findings/" "$out/corpus"

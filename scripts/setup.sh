@@ -10,7 +10,7 @@ jobs=$(nproc)
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libssl-dev npm # the database engine's source comes from npm, built with OpenSSL
+  libssl-dev # the database engine is built with OpenSSL
   libx11-dev libxcb1-dev libxdamage-dev # the start-up benchmark watches for the first paint
   xvfb xauth fonts-dejavu-core fonts-liberation
   qt6-webengine-dev openssl
@@ -19,6 +19,7 @@ packages=(
   python3-aiosmtpd postfix # the SMTP tests' capture server and the benchmark's sink
   adwaita-icon-theme
   poppler-utils
+  pandoc # the rich-text tests compare its reading of files we saved
 )
 
 missing=()
@@ -27,6 +28,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The database engine's source comes from npm: Debian's, unless the machine
+# already has one (a Node.js of its own brings its npm along).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -511,8 +511,8 @@ private Q_SLOTS:
         const qint64 a = addDoc(kAnn, QStringLiteral("a"), rtfOf(QStringLiteral("kept")));
         m_panel->SubLoadDocList();
         select(QStringLiteral("a"));
-        const QString deep = writeFile(QStringLiteral("deep.rtf"),
-                                       "{\\rtf1 " + QByteArray(rtf::kMaxGroupDepth + 5, '{'));
+        const QString deep =
+            writeFile(QStringLiteral("deep.rtf"), "{\\rtf1 " + QByteArray(100000, '{'));
         m_files->answerFile(deep);
         menu(Open, "OpenExternal");
         QVERIFY(prompts(QStringLiteral("Error")).last().startsWith(

@@ -3,11 +3,14 @@
 #include "platform/RtfWriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTextList>
 #include <QUrl>
 
@@ -109,7 +112,11 @@ private Q_SLOTS:
     void decodesPlainTextAsUtf8OrWindows1252();
     void malformedInputIsReadOrRefusedAtOnce_data();
     void malformedInputIsReadOrRefusedAtOnce();
+    void wideRowsDoNotWidenEveryRow();
     void refusalLeavesTheDocumentAsItWas();
+    void fixturesRoundTrip_data();
+    void fixturesRoundTrip();
+    void hiddenTextTakesNoRoomAndStaysHidden();
     void editorDocumentsRoundTrip();
     void randomDocumentsRoundTrip_data();
     void randomDocumentsRoundTrip();
@@ -149,9 +156,38 @@ void TestRtf::readsFixtures_data()
         << QString::fromUtf8("L|ja |\u3042\u3044| end");
     QTest::newRow("hex in the document's code page")
         << "hex_in_ansi_codepage.rtf" << false << QString::fromUtf8("L|\u0161la\u017ek");
-    QTest::newRow("field result") << "field_result.rtf" << true
-                                  << "L|see {Arial 12}|link{Arial 12 u}| here{Arial 12}";
-    QTest::newRow("table cells") << "table_cells.rtf" << false << "L|a\tb\nL|c\td\nL|after";
+    QTest::newRow("hyperlinks and other fields")
+        << "field_result.rtf" << true
+        << "L|see {Arial 12}|link{Arial 12 u link:http://example.com}| here, {Arial 12}"
+           "|top{Arial 12 link:#top}| and 7{Arial 12}";
+    QTest::newRow("table cells") << "table_cells.rtf" << false
+                                 << "L\n[0,0]L|a\n[0,1]L|b\n[1,0]L|c\n[1,1]L|d\nL|after";
+    QTest::newRow("paragraph layout")
+        << "paragraph_layout.rtf" << true
+        << "L{li=48 ri=24 fi=-24 sb=8 sa=16}|indented{Arial 12}\n"
+           "L{line=150/1}|one and a half{Arial 12}\n"
+           "L{line=20/2}|exactly{Arial 12}\n"
+           "L{line=26.6667/3}|at least{Arial 12}\n"
+           "L{tab=96/0 tab=288/1 tab=384/2 tab=480/3}|a\tb\tc\t1.5{Arial 12}\n"
+           "L|before{Arial 12}\n"
+           "L{page}|after{Arial 12}\n"
+           "L{page}|own page{Arial 12}\n"
+           "L|back to normal{Arial 12}";
+    QTest::newRow("character kinds")
+        << "character_kinds.rtf" << true
+        << "L|x{Arial 12}|2{Arial 12 sup}| H{Arial 12}|2{Arial 12 sub}|O {Arial 12}"
+           "|marked{Arial 12 bg#ffff00}| {Arial 12}|double{Arial 12 u u:uldb}| {Arial 12}"
+           "|word{Arial 12 u u:ulw}| {Arial 12}|dotted{Arial 12 u:3}| {Arial 12}"
+           "|caps{Arial 12 caps}| {Arial 12}|small{Arial 12 scaps}| a{Arial 12}"
+           "|[hidden secret]{Arial 12}|b{Arial 12}\n"
+           "L|[hidden hidden bold too]{Arial 12}"
+           "|raised{Arial 12}|[hidden gone]{Arial 12}";
+    QTest::newRow("numbered lists")
+        << "numbered_lists.rtf" << false
+        << "L#1.|one\nL#a)|sub a\nL#b)|sub b\nL#2.|two\nL#a)|sub again\nL|after\nL#3.|three"
+           "\nL#1.|no table for it";
+    QTest::newRow("numbered paragraphs")
+        << "numbered_paragraphs.rtf" << false << "L#1.|first\nL#2.|second\nL#A)|letter\nL|7.\tseven\nL|after";
     QTest::newRow("skipped destinations") << "skipped_destinations.rtf" << false << "L|shown";
     QTest::newRow("line, tab and symbols")
         << "line_tab_and_symbols.rtf" << false
@@ -240,6 +276,21 @@ void TestRtf::malformedInputIsReadOrRefusedAtOnce()
     QCOMPARE(readDump(input, false), expected);
 }
 
+void TestRtf::wideRowsDoNotWidenEveryRow()
+{
+    QByteArray input = "{\\rtf1 \\trowd";
+    for (int i = 0; i < 64; ++i)
+        input += "w\\cell";
+    input += "\\row";
+    for (int i = 0; i < 5000; ++i)
+        input += "\\trowd\\intbl n\\cell\\row";
+    QTextDocument doc;
+    QCOMPARE(rtf::read(input + "\\pard last}", doc), rtf::ReadResult::Ok);
+    QVERIFY2(doc.characterCount() < 20000, qPrintable(QString::number(doc.characterCount())));
+    QCOMPARE(doc.toPlainText().count(u'n'), 5000);
+    QVERIFY(doc.toPlainText().endsWith(QStringLiteral("last")));
+}
+
 void TestRtf::refusalLeavesTheDocumentAsItWas()
 {
     QTextDocument doc;
@@ -252,6 +303,50 @@ void TestRtf::refusalLeavesTheDocumentAsItWas()
     huge.replace(0, 6, "{\\rtf1");
     QCOMPARE(rtf::read(huge, doc), rtf::ReadResult::TooLarge);
     QCOMPARE(doc.toPlainText(), QStringLiteral("kept"));
+}
+
+void TestRtf::fixturesRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(ZARNO_TEST_SOURCE_DIR "/rtf"));
+    for (const QString& file : dir.entryList({QStringLiteral("*.rtf")}))
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// What was read from another program's file is saved as it was read.
+void TestRtf::fixturesRoundTrip()
+{
+    QFETCH(QString, file);
+    QTextDocument doc;
+    QCOMPARE(rtf::read(fixture(file), doc), rtf::ReadResult::Ok);
+    QCOMPARE(roundTrip(doc), dumpDocument(doc));
+}
+
+void TestRtf::hiddenTextTakesNoRoomAndStaysHidden()
+{
+    QTextEdit withHidden;
+    QTextEdit without;
+    QCOMPARE(
+        rtf::read("{\\rtf1 {\\fonttbl{\\f0 Arial;}}\\f0 ab{\\v secret}cd}", *withHidden.document()),
+        rtf::ReadResult::Ok);
+    QCOMPARE(rtf::read("{\\rtf1 {\\fonttbl{\\f0 Arial;}}\\f0 abcd}", *without.document()),
+             rtf::ReadResult::Ok);
+    for (QTextEdit* edit : {&withHidden, &without}) {
+        edit->resize(400, 100);
+        edit->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&withHidden));
+    QVERIFY(!withHidden.toPlainText().contains(QStringLiteral("secret")));
+    const auto lineWidth = [](QTextEdit& edit) {
+        return edit.document()->begin().layout()->lineAt(0).naturalTextWidth();
+    };
+    QVERIFY(lineWidth(without) > 0);
+    QCOMPARE(lineWidth(withHidden), lineWidth(without));
+
+    const QByteArray saved = rtf::write(*withHidden.document());
+    QVERIFY2(saved.contains("\\v secret}"), saved.constData());
+    QCOMPARE(roundTrip(*withHidden.document()),
+             QStringLiteral("L|ab{Arial 12}|[hidden secret]{Arial 12}|cd{Arial 12}"));
 }
 
 void TestRtf::editorDocumentsRoundTrip()
@@ -308,5 +403,5 @@ void TestRtf::emptyDocumentRoundTrips()
     QCOMPARE(back.blockCount(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestRtf)
+QTEST_MAIN(TestRtf)
 #include "tst_Rtf.moc"

@@ -128,6 +128,12 @@ EventProps::EventProps(QWidget* parent)
     grid->addWidget(m_notifyDate[4], 4, 1);
     grid->addWidget(label(QStringLiteral("End time")), 4, 2);
     grid->addWidget(pair(m_notifyDate[5], m_duration), 4, 3);
+    // Tab walks the inputs as they stand, row by row.
+    setTabOrder(m_textInp[0], m_datePick[0]);
+    setTabOrder(m_datePick[0], m_combo[1]);
+    setTabOrder(m_combo[1], m_datePick[1]);
+    setTabOrder(m_datePick[1], m_textInp[1]);
+    setTabOrder(m_textInp[1], m_combo[0]);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
     QFont small = font();

@@ -118,6 +118,11 @@ PasswordProps::PasswordProps(QWidget* parent)
     m_urlPicture->hide();
     connect(m_launchApp, &QLineEdit::textChanged, this, [this] { InputTxt_Change(3); });
     layout->addStretch();
+    // Tab walks the boxes as they stand, row by row.
+    setTabOrder(m_input[0], m_input[1]);
+    setTabOrder(m_input[1], m_password);
+    setTabOrder(m_password, m_showPassword);
+    setTabOrder(m_showPassword, m_launchApp);
 }
 
 void PasswordProps::Form_Load()

@@ -185,6 +185,32 @@ private Q_SLOTS:
         QCOMPARE(editor()->textInp(0)->text(), QStringLiteral("Alpha moved"));
     }
 
+    // Tab walks the editor's inputs as they stand on the screen.
+    void editorTabFollowsTheScreen()
+    {
+        QVERIFY(core::runMenuCommand(QStringLiteral("New event")));
+        EventProps* e = editor();
+        QVERIFY(e);
+        QList<QWidget*> expected;
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 e->datePick(0), e->combo(1), e->datePick(1), e->textInp(1), e->combo(0)}) {
+            if (w->isVisibleTo(e) && w->isEnabled())
+                expected << w;
+        }
+        QVERIFY(expected.size() >= 4);
+        e->textInp(0)->setFocus();
+        QTRY_VERIFY(e->textInp(0)->hasFocus());
+        for (QWidget* next : expected) {
+            // A date box takes Tab from one part of the date to the next
+            // before it hands the focus on.
+            QWidget* from = QApplication::focusWidget();
+            for (int part = 0; part < 5 && QApplication::focusWidget() == from; ++part)
+                QTest::keyClick(from, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        core::SubShowChildWindow(e, true, false);
+    }
+
     void failedSaveKeepsTheWindow()
     {
         QVERIFY(core::runMenuCommand(QStringLiteral("New event")));

@@ -221,6 +221,21 @@ private Q_SLOTS:
         QCOMPARE(entry()->inputTxt(2)->echoMode(), QLineEdit::Password);
     }
 
+    // Tab walks the boxes as they stand on the screen, password included.
+    void tabFollowsTheScreen()
+    {
+        openList();
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add password")));
+        QTRY_VERIFY(entry() && entry()->inputTxt(0)->hasFocus());
+        const QList<QWidget*> expected{entry()->inputTxt(1), entry()->inputTxt(2),
+                                       entry()->showPassword(), entry()->inputTxt(3)};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        entry()->closeByUser();
+    }
+
     void dragCarriesThePressedRowOnRequest()
     {
         addEntry(m_ann, QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("secret123"),

@@ -186,8 +186,14 @@ void Launch::Form_KeyDown(int key)
     if (key == Qt::Key_Up) {
         core::SubShowChildWindow(this, false, false);
     } else if (key == Qt::Key_Down) {
+        // The focus stays in the grid the key was typed in, as in the other
+        // lists; the window takes it only when it had none.
+        QPointer<QWidget> had = QApplication::focusWidget();
         core::SubShowChildWindow(this, false, false);
-        setFocus();
+        if (had && isAncestorOf(had))
+            had->setFocus();
+        else
+            setFocus();
     }
 }
 

@@ -268,11 +268,14 @@ private Q_SLOTS:
     {
         fillGroups();
         groups()->setFocus();
+        QTRY_VERIFY(groups()->hasFocus());
         QTest::keyClick(groups(), Qt::Key_Down);
         QCOMPARE(core::app().gLaunchGroupRow, m_homeGroup);
         QCOMPARE(core::app().gLaunchGroupName, QStringLiteral("Home"));
         QCOMPARE(shownNames(), (QStringList{"W1", "W2", "W3"}));
-        QTest::keyClick(groups(), Qt::Key_Return);
+        // The focus stays in the grid, where the next keys are typed.
+        QCOMPARE(QApplication::focusWidget(), groups());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(shownNames(), QStringList{"H1"});
         // Reloading the groups keeps Home; closing forgets the row only.
         win()->SubLoadGroupList();

@@ -292,10 +292,13 @@ QString ContactRecP::boxText(int index) const
 void ContactRecP::setBoxText(int index, const QString& text)
 {
     QWidget* w = m_boxes[size_t(index)];
-    if (auto* line = qobject_cast<QLineEdit*>(w))
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(text);
-    else
+        // A text longer than its box shows from its start.
+        line->setCursorPosition(0);
+    } else {
         static_cast<StoredTextEdit*>(w)->setPlainText(text);
+    }
 }
 
 void ContactRecP::SubInputEnabled(bool enabled)

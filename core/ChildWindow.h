@@ -42,13 +42,27 @@ public:
     QWidget* frameWidget();
     const QWidget* frameWidget() const;
 
+    // Closes the window as the user does, through Escape or the close box:
+    // a property window through the manager, a list window by unloading it,
+    // its close handler run either way.
+    void closeByUser();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void embed();
+    friend class FrameWatcher;
+    friend class AreaWatcher;
+    void placeCloseBox();
+    // Keeps the frame inside the main window's area from where it ends up:
+    // the size asked for, cut to the room there is. A window whose fields
+    // need more room scrolls them.
+    void fitToArea();
     Kind m_kind;
     QMdiSubWindow* m_subWindow = nullptr;
+    QSize m_wantedSize;
+    bool m_fitting = false;
 };
 
 // The loaded window of that name, or a newly loaded (hidden) one whose

@@ -22,6 +22,9 @@ public:
     virtual QRect frameRectTwips() const = 0;
     virtual void setFrameSizeTwips(int width, int height) = 0;
     virtual void setFrameTopLeftTwips(int left, int top) = 0;
+    // The height of the title bar and borders a window manager draws
+    // around the window; none without one.
+    virtual int decorationHeightTwips() const { return 0; }
     virtual void setTopmost(bool topmost) = 0;
     // Hides the browser and document panels.
     virtual void hidePanels() = 0;

@@ -7,6 +7,7 @@
 #include "core/UserStore.h"
 #include "platform/Dialogs.h"
 #include "platform/TabOrder.h"
+#include "platform/FocusScroll.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 #include "platform/WheelGuard.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zarno::mail {
@@ -58,12 +58,10 @@ MailProps::MailProps(QWidget* parent) : ChildWindow(QStringLiteral("MailProps"),
     outer->addWidget(m_toolbar);
     // The fields scroll when the main window leaves the window less room
     // than they need.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new FocusScrollArea(this);
     scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields, not to the area
     auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
+    scroll->setPage(page);
     outer->addWidget(scroll, 1);
     auto* layout = new QVBoxLayout(page);
     resize(twips::toPixels(QSize(6000, 6600)));

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusScroll.h"
 #include "platform/Toolbar.h"
 #include "platform/Twips.h"
 
@@ -53,16 +54,27 @@ QStringList localFiles(const QMimeData* data)
 
 } // namespace
 
+int linesHigh(const QFrame* box, int lines)
+{
+    return box->fontMetrics().lineSpacing() * lines + 2 * box->frameWidth() + 8;
+}
+
 SimpleMail::SimpleMail(QWidget* parent)
     : ChildWindow(QStringLiteral("SimpleMail"), Kind::Prop, parent)
 {
     setWindowTitle(QStringLiteral("Quick mail"));
     resize(twips::toPixels(QSize(5200, 4400)));
-    auto* outer = new QStackedWidget(this);
+    // Both pages scroll when the main window leaves the window less room
+    // than they need, so that the status line and the buttons can always
+    // be reached.
+    auto* scroll = new FocusScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PagesScroll"));
+    auto* outer = new QStackedWidget(scroll);
     outer->setObjectName(QStringLiteral("Pages"));
+    scroll->setPage(outer);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(outer);
+    top->addWidget(scroll);
 
     auto* mailPage = new QWidget(outer);
     outer->addWidget(mailPage);
@@ -110,6 +122,7 @@ SimpleMail::SimpleMail(QWidget* parent)
     m_rtfMailText = new QTextEdit(mailPage);
     m_rtfMailText->setObjectName(QStringLiteral("RTFMailText"));
     m_rtfMailText->setAcceptRichText(false);
+    m_rtfMailText->setMinimumHeight(linesHigh(m_rtfMailText, 4));
     layout->addWidget(m_rtfMailText, 1);
     m_grid = new FlexGrid(mailPage);
     m_grid->setObjectName(QStringLiteral("Grid"));
@@ -118,6 +131,7 @@ SimpleMail::SimpleMail(QWidget* parent)
     m_grid->viewport()->setAcceptDrops(true);
     m_grid->viewport()->installEventFilter(this);
     m_grid->viewport()->setMouseTracking(true);
+    m_grid->setMinimumHeight(linesHigh(m_grid, 4));
     m_grid->hide();
     layout->addWidget(m_grid, 1);
 
@@ -370,6 +384,12 @@ bool SimpleMail::SubSendMail()
     core::ProgramVariables& g = core::app();
     m_logonProgress->setValue(0);
     m_logonProgress->show();
+    // The send's status and its failures show however little room the
+    // window has.
+    if (auto* scroll = findChild<FocusScrollArea*>(QStringLiteral("PagesScroll"))) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        scroll->ensureWidgetVisible(m_lblStatus, 0, 0);
+    }
     SubSetContactWindow(false);
 
     OutgoingMail mail;

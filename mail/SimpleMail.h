@@ -10,6 +10,7 @@
 
 #include <array>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -33,6 +34,9 @@ QString feedbackSummary(const QDate& today, const std::array<int, 18>& ratings,
 // The plain text of a rich-text file, enough for the questionnaire's
 // introduction.
 QString rtfPlainText(const QByteArray& rtf);
+
+// The height of a text box or list that shows that many lines.
+int linesHigh(const QFrame* box, int lines);
 
 // The quick mail window: a plain-text note to one recipient with dropped or
 // chosen files attached, sent through the user's SMTP server. It also hosts

@@ -165,6 +165,7 @@ void SimpleMail::buildFeedback()
         m_rtfFeedback[size_t(index)] = new QTextEdit(page);
         m_rtfFeedback[size_t(index)]->setObjectName(QStringLiteral("RTFfeedback%1").arg(index));
         m_rtfFeedback[size_t(index)]->setAcceptRichText(false);
+        m_rtfFeedback[size_t(index)]->setMinimumHeight(linesHigh(m_rtfFeedback[size_t(index)], 4));
         if (index >= 1 && index <= 9) {
             pageLayout->addWidget(
                 new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(kFeatures[index - 1].title)),

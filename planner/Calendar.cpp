@@ -15,11 +15,13 @@
 #include "platform/WindowRegistry.h"
 
 #include <QCalendarWidget>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace zarno::planner {
 
@@ -111,14 +113,18 @@ void Calendar::SubFormatSize(bool& compact)
         const core::MainFrame* frame = core::MainFrame::instance();
         const int mainHeight =
             frame ? frame->frameRectTwips().height() : twips::workArea().height();
-        const int windowHeight = mainHeight - kTallHeightGap;
+        // A title bar drawn by the window manager takes its share of the
+        // main window's height from the planner's.
+        const int decoration = frame ? frame->decorationHeightTwips() : 0;
+        const int windowHeight = mainHeight - decoration - kTallHeightGap;
         setHeightTwips(windowHeight);
         const int plannerHeight = windowHeight - kTallPlannerTop;
         setGeometryTwips(m_frame[1], 0, kTallPlannerTop, kFrameWidth, plannerHeight);
         eventFrameHeight = plannerHeight - 50;
     } else {
         setHeightTwips(kCompactWindowHeight);
-        setGeometryTwips(m_frame[0], kPanelsLeft, kCompactTop, 2895, kCompactFrameHeight);
+        setGeometryTwips(m_frame[0], kPanelsLeft, kCompactTop, std::min(2895, kPanelsRoom),
+                         kCompactFrameHeight);
         setGeometryTwips(m_frame[1], kPanelsLeft, kCompactTop, kFrameWidth, kCompactFrameHeight);
     }
     setGeometryTwips(m_eventFrame, kEventFrameLeft, 0, s.eventFrameWidth, eventFrameHeight);

@@ -9,6 +9,7 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+
 #include <QCalendarWidget>
 #include <QDropEvent>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 namespace zarno::planner {
 
@@ -147,7 +149,8 @@ void Calendar::buildControls()
 
     m_frame[0] = new QFrame(this);
     m_frame[0]->setObjectName(QStringLiteral("Frame0"));
-    setGeometryTwips(m_frame[0], kPanelsLeft, kMonthViewTop, 2895, kCompactFrameHeight);
+    setGeometryTwips(m_frame[0], kPanelsLeft, kMonthViewTop, std::min(2895, kPanelsRoom),
+                     kCompactFrameHeight);
     m_cityGrid = new FlexGrid(m_frame[0]);
     m_cityGrid->setObjectName(QStringLiteral("Grid"));
     m_cityGrid->setCols(3);
@@ -160,7 +163,7 @@ void Calendar::buildControls()
     m_lblTime[1] = clockLabel(this, QStringLiteral("LbLTime1"), Qt::black);
     m_lblTime[0] = clockLabel(this, QStringLiteral("LbLTime0"), Qt::white);
     setGeometryTwips(m_lblTime[0], kPanelsLeft, 60, kClockWidth, kClockHeight);
-    setGeometryTwips(m_lblTime[1], kPanelsLeft + 20, 70, kClockWidth, kClockHeight);
+    setGeometryTwips(m_lblTime[1], kPanelsLeft + 20, 70, kClockWidth - 20, kClockHeight);
     m_lblTime[1]->raise();
     m_lblTime[0]->raise();
 }

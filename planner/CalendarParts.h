@@ -22,6 +22,8 @@ constexpr int kMonthViewWidth = 2730;
 constexpr int kMonthViewHeight = 2370;
 constexpr int kTodayHeight = 270;
 constexpr int kPanelsLeft = 2730;
+// The panels right of the month end at the window's right edge.
+constexpr int kPanelsRoom = kClientWidth - kPanelsLeft;
 constexpr int kFrameWidth = 5625;
 constexpr int kCompactTop = 375;
 constexpr int kCompactFrameHeight = 2340;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -159,6 +160,12 @@ int msgBox(const QString& prompt, int style, const QString& title)
     QMessageBox box(iconOf(style), shownTitle, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // A title and a close box, and nothing a window manager would add.
+    // A box of a fixed size cannot be maximized either.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    if (QLayout* layout = box.layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     for (int answer : buttonsOf(style))
         box.addButton(standardButton(answer));
     box.setDefaultButton(standardButton(defaultAnswerOf(style)));

@@ -69,6 +69,9 @@ QString buttonWindow(const QString& key)
     return windows.value(key);
 }
 
+// The radius of the window's rounded corners, in pixels.
+constexpr int kCornerRadius = 10;
+
 QLabel* addPanel(QStatusBar* bar, const QString& key, int stretch)
 {
     auto* panel = new QLabel(bar);
@@ -174,6 +177,8 @@ void Main::buildStatusBar()
     panelFont.setPixelSize(10);
     bar->setFont(panelFont);
     bar->setFixedHeight(QFontMetrics(panelFont).height() + 2);
+    // The panels at either end keep clear of the rounded bottom corners.
+    bar->setContentsMargins(kCornerRadius / 2, 0, kCornerRadius / 2, 0);
 }
 
 QLabel* Main::statusPanel(const QString& key) const
@@ -453,6 +458,11 @@ void Main::setFrameTopLeftTwips(int left, int top)
     move(left / core::app().gTwipsPerPixelX, top / core::app().gTwipsPerPixelY);
 }
 
+int Main::decorationHeightTwips() const
+{
+    return isVisible() ? (frameGeometry().height() - height()) * core::app().gTwipsPerPixelY : 0;
+}
+
 void Main::setFrameSizeTwips(int width, int height)
 {
     // The sizes are of the whole window, its title bar and borders included.
@@ -468,9 +478,14 @@ void Main::setTopmost(bool topmost)
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
         return;
     const bool visible = isVisible();
+    // A new flag makes a new native window, which a window manager would
+    // place afresh: it comes back where the user had it.
+    const QPoint at = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible)
+    if (visible) {
+        move(at);
         show();
+    }
 }
 
 bool Main::panelsVisible() const
@@ -565,7 +580,7 @@ void Main::applyRoundedShape()
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::color1);
-    painter.drawRoundedRect(QRect(QPoint(0, 0), size()), 10, 10);
+    painter.drawRoundedRect(QRect(QPoint(0, 0), size()), kCornerRadius, kCornerRadius);
     painter.end();
     setMask(shape);
 }

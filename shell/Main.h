@@ -70,6 +70,7 @@ public:
     QRect frameRectTwips() const override { return {frameTopLeftTwips(), frameSizeTwips()}; }
     void setFrameSizeTwips(int width, int height) override;
     void setFrameTopLeftTwips(int left, int top) override;
+    int decorationHeightTwips() const override;
     void setTopmost(bool topmost) override;
     void hidePanels() override;
     bool panelsVisible() const override;

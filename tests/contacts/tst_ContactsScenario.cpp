@@ -215,6 +215,23 @@ private Q_SLOTS:
         QCOMPARE(list()->grid()->rows(), 0);
     }
 
+    // A number or an address longer than its box shows from its start.
+    void longTextsShowTheirStart()
+    {
+        QVERIFY(core::runMenuCommand(QStringLiteral("Add contact")));
+        QTRY_VERIFY(record() && record()->isVisible());
+        const QString longText = QStringLiteral("+44 (0)20 7946 0958 ext. 4417, ask for accounts");
+        for (int i = 1; i < contacts::kContactTextCount; ++i) {
+            auto* line = qobject_cast<QLineEdit*>(record()->box(i));
+            if (!line || !line->isVisibleTo(record()))
+                continue;
+            record()->setBoxText(i, longText);
+            QVERIFY2(!line->hasFocus(), qPrintable(line->objectName()));
+            QCOMPARE(line->cursorPosition(), 0);
+        }
+        record()->closeByUser();
+    }
+
     void pagesAndPanels()
     {
         openNewContact(QStringLiteral("Pages"), QString());

@@ -3,6 +3,7 @@
 // user needs shows inside the main window in each layout.
 #include "LoggedOnPlanner.h"
 #include "TabWalk.h"
+#include "WidgetShown.h"
 
 #include "core/ChildWindow.h"
 #include "core/DatabaseConnection.h"
@@ -43,32 +44,13 @@
 #include <QToolButton>
 
 using namespace zarno;
+using zarno::checks::shownRect;
+using zarno::checks::wholeShown;
 using namespace zarno::planner;
 
 namespace {
 
 const QDate kMonday(2026, 3, 2);
-
-// The part of w that shows inside clip, in clip's coordinates: every
-// ancestor up to clip cuts it.
-QRect shownRect(const QWidget* w, const QWidget* clip)
-{
-    if (!w->isVisible())
-        return {};
-    QRect r = w->rect();
-    for (const QWidget* p = w; p && p != clip; p = p->parentWidget()) {
-        r = r.translated(p->pos());
-        if (!p->parentWidget())
-            return {};
-        r &= p->parentWidget()->rect();
-    }
-    return r;
-}
-
-bool wholeShown(const QWidget* w, const QWidget* clip)
-{
-    return shownRect(w, clip).size() == w->size();
-}
 
 // The task list stands for the second list window.
 class TasksStub : public core::ChildWindow {

@@ -23,6 +23,7 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool stayedAfterActions = true;
+    Qt::WindowFlags flags;
 };
 
 // Waits for the modal box, notes it, then acts on it in turn ("Return",
@@ -41,6 +42,7 @@ void answerBox(SeenBox* seen, QStringList actions)
         seen->format = box->textFormat();
         seen->buttons = box->standardButtons();
         seen->defaultButton = box->standardButton(box->defaultButton());
+        seen->flags = box->windowFlags();
         for (qsizetype i = 0; i < actions.size(); ++i) {
             if (actions.at(i) == QLatin1String("Close"))
                 box->close();
@@ -255,6 +257,12 @@ void TestDialogs::realBox()
     QCOMPARE(seen.icon, icon);
     if (actions.size() > 1)
         QVERIFY(seen.stayedAfterActions);
+    // The box says which buttons its title bar carries, so that a window
+    // manager adds no minimize or maximize button.
+    QVERIFY(seen.flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(seen.flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 QTEST_MAIN(TestDialogs)

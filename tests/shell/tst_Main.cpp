@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -161,6 +162,27 @@ private Q_SLOTS:
         main.setStatusMessage(QStringLiteral("brief"));
         main.Timer_Timer();
         QCOMPARE(main.statusPanel(QStringLiteral("Msg"))->text(), QString());
+    }
+
+    // A long message gives way, and the window's rounded corner cuts no
+    // part of the date: the time and the date show whole.
+    void statusBarShowsTheWholeDateBesideALongMessage()
+    {
+        ScopedMockClock clock(QDateTime(QDate(2027, 12, 31), QTime(22, 59, 30)));
+        Main& main = loadMain(true);
+        main.timer().stop();
+        main.Timer_Timer();
+        main.setStatusMessage(
+            QStringLiteral("Shift + enter to bring to front of screen, [F1] for help, and more"));
+        for (const char* key : {"Time", "Date"}) {
+            QLabel* panel = main.statusPanel(QString::fromLatin1(key));
+            QTRY_VERIFY(panel->isVisible());
+            QTRY_VERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
+                         qPrintable(panel->text()));
+            const QRect text(panel->mapTo(&main, QPoint(0, 0)), panel->size());
+            QTRY_VERIFY2(QRegion(text).subtracted(main.mask()).isEmpty(),
+                         qPrintable(panel->text()));
+        }
     }
 
     void frameSnapsBackToItsLayoutSize()

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 namespace zarno::launcher {
 
 using namespace parts;
@@ -220,16 +222,27 @@ void Launch::SubLoadGroupList()
     if (QTableWidgetItem* name = grid->item(0, 1))
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    try {
-        LaunchStore(core::database()).forEachGroup(currentUser(), [grid](const LaunchGroup& group) {
-            const int r = grid->rows();
-            grid->setRows(r + 1);
-            grid->setTextMatrix(r, 0, QString::number(group.FilegroupID));
-            grid->setTextMatrix(r, 1, group.GroupName);
+    // The groups are read first and the grid sized once for all of them;
+    // those read before a failure stay in the list.
+    std::vector<LaunchGroup> groups;
+    const auto fill = [grid, &groups] {
+        const int first = grid->rows();
+        grid->setRows(first + int(groups.size()));
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const int r = first + int(i);
+            grid->setTextMatrix(r, 0, QString::number(groups[i].FilegroupID));
+            grid->setTextMatrix(r, 1, groups[i].GroupName);
             if (QTableWidgetItem* name = grid->item(r, 1))
                 name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        });
+        }
+    };
+    try {
+        LaunchStore(core::database())
+            .forEachGroup(currentUser(),
+                          [&groups](const LaunchGroup& group) { groups.push_back(group); });
+        fill();
     } catch (const db::DbError& e) {
+        fill();
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error reading Launch group list!"));
     }
@@ -260,25 +273,33 @@ void Launch::SubLoadFileList()
     grid->verticalHeader()->setDefaultSectionSize(px(310));
     m_rowMarker[1]->hide();
 
-    bool any = false;
+    // As with the groups: read first, size once, keep what was read.
+    std::vector<LaunchEntry> entries;
+    const auto fill = [this, grid, &entries] {
+        grid->setRows(int(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const LaunchEntry& entry = entries[i];
+            const int r = int(i);
+            if (!entry.FilePath.trimmed().isEmpty()) {
+                core::SubGetFileIcon(this, entry.FilePath);
+                grid->setCellPicture(r, 1, m_iconBuffer->pixmap());
+            }
+            grid->setTextMatrix(r, 0, QString::number(entry.LaunchID));
+            grid->setTextMatrix(r, 2, entry.FileName);
+            grid->setTextMatrix(r, 3, entry.FilePath);
+        }
+    };
     try {
         LaunchStore(core::database())
-            .forEachEntry(currentUser(), selectedGroupKey(), [&](const LaunchEntry& entry) {
-                const int r = grid->rows();
-                grid->setRows(r + 1);
-                if (!entry.FilePath.trimmed().isEmpty()) {
-                    core::SubGetFileIcon(this, entry.FilePath);
-                    grid->setCellPicture(r, 1, m_iconBuffer->pixmap());
-                }
-                grid->setTextMatrix(r, 0, QString::number(entry.LaunchID));
-                grid->setTextMatrix(r, 2, entry.FileName);
-                grid->setTextMatrix(r, 3, entry.FilePath);
-                any = true;
-            });
+            .forEachEntry(currentUser(), selectedGroupKey(),
+                          [&entries](const LaunchEntry& entry) { entries.push_back(entry); });
+        fill();
     } catch (const db::DbError& e) {
+        fill();
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error reading favorite file list!"));
     }
+    const bool any = !entries.empty();
     if (any) {
         m_fileListLoading = false;
         core::SubSelectGridRow(*grid, 0, 0, 2, 2, false, false);

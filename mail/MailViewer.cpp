@@ -151,13 +151,13 @@ void Mail::SubListAttachments()
         if (m_uud.LoadMessage(*message) == 0) {
             const QPixmap icon = QIcon::fromTheme(QStringLiteral("mail-attachment")).pixmap(16);
             for (int i = 0; i < m_uud.PartCount(); ++i) {
-                if (!m_uud.part(i)->attachment)
-                    continue;
-                const int row = grid.rows();
-                grid.setRows(row + 1);
+                if (m_uud.part(i)->attachment)
+                    m_attachmentParts.push_back(i);
+            }
+            grid.setRows(int(m_attachmentParts.size()));
+            for (int row = 0; row < grid.rows(); ++row) {
                 grid.setCellPicture(row, 0, icon);
-                grid.setTextMatrix(row, 1, m_uud.PartName(i));
-                m_attachmentParts.push_back(i);
+                grid.setTextMatrix(row, 1, m_uud.PartName(m_attachmentParts[row]));
             }
         }
     }

@@ -195,9 +195,11 @@ void Anniversary::SubLoadAnniversaries()
                            QStringLiteral("Error opening anniversary data!"));
     }
     const QDate now = Clock::instance().today();
-    for (const AnniversaryOccurrence& o : rows) {
-        const int row = m_grid->rows();
-        m_grid->setRows(row + 1);
+    const int first = m_grid->rows();
+    m_grid->setRows(first + int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AnniversaryOccurrence& o = rows[i];
+        const int row = first + int(i);
         m_grid->setRow(row);
         m_grid->setCol(1);
         if (day.daysTo(o.AnniversaryDate) > 0 && o.AlarmLeadValue.value_or(0) > 0)

@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 namespace zarno::planner {
 
 namespace {
@@ -66,12 +68,14 @@ void Calendar::SubLoadMyCities()
                            QStringLiteral("Error loading my city list!"));
         return;
     }
+    const int first = m_cityGrid->rows();
+    m_cityGrid->setRows(first + int(std::count_if(cities.begin(), cities.end(),
+                                                  [](const auto& city) { return city.chosen; })));
     bool stripe = false;
+    int row = first;
     for (const core::UserCity& city : cities) {
         if (!city.chosen)
             continue;
-        const int row = m_cityGrid->rows();
-        m_cityGrid->setRows(row + 1);
         m_cityGrid->setTextMatrix(row, 0, city.CityName);
         m_cityGrid->setTextMatrix(row, 2, QString::number(city.TimeZone, 'g', 10));
         if (stripe) {
@@ -79,6 +83,7 @@ void Calendar::SubLoadMyCities()
             m_cityGrid->setCellBackColor(row, 1, kStripe);
         }
         stripe = !stripe;
+        ++row;
     }
     if (m_cityGrid->rows() > 0)
         m_cityGrid->setTopRow(0);

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace zarno::vault {
 
 namespace {
@@ -138,15 +140,20 @@ void Passwords::SubLoadList()
         m_grid->setColWidthTwips(c, kColumnWidths[c]);
     m_rowMarker->hide();
 
+    // The rows are read first and the grid sized once for all of them.
+    std::vector<PasswordRow> read;
     try {
         VaultStore(core::database())
             .forEach(core::app().gCurrentUserID,
-                     [this](const PasswordEntry& entry) { addRow(buildRow(entry)); });
+                     [&read](const PasswordEntry& entry) { read.push_back(buildRow(entry)); });
+        fillRows(std::move(read));
     } catch (const EntryReadError& e) {
         // Rows read before a failing one stay in the list.
+        fillRows(std::move(read));
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error reading password data!"));
     } catch (const db::DbError& e) {
+        fillRows(std::move(read));
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error accessing password list!"));
     }
@@ -158,10 +165,17 @@ void Passwords::SubLoadList()
     Grid_SelChange();
 }
 
-void Passwords::addRow(PasswordRow row)
+void Passwords::fillRows(std::vector<PasswordRow> rows)
 {
-    const int r = m_grid->rows();
-    m_grid->setRows(r + 1);
+    const int first = m_grid->rows();
+    m_grid->setRows(first + int(rows.size()));
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        fillRow(first + int(i), std::move(rows[i]));
+}
+
+void Passwords::fillRow(int r, PasswordRow row)
+{
     m_grid->setTextMatrix(r, 0, row.key);
     m_grid->setTextMatrix(r, 1, row.description);
     if (row.userNameIcon) {

@@ -53,7 +53,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void addRow(PasswordRow row);
+    void fillRows(std::vector<PasswordRow> rows);
+    void fillRow(int r, PasswordRow row);
     void startDrag(int kind);
     QString dragText(int kind, int row) const;
     void launchRow(int row);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/ioctl.h>
+
 namespace zarno::mail {
 
 namespace {
@@ -76,6 +78,10 @@ void Pop3Session::start(const Pop3Account& account, Mode mode)
     m_listing.clear();
     m_queue.clear();
     m_next = 0;
+    m_sent = 0;
+    m_pipelining = false;
+    m_capabilityLines = 0;
+    m_busy.start();
     m_retrieved = 0;
     m_deleted = 0;
 
@@ -188,12 +194,24 @@ void Pop3Session::onReadyRead()
     if (m_socket.get() != socket || m_state == State::Idle || m_state == State::Handshake)
         return; // the buffer belongs to a dialogue that is over, or was dropped
     m_in.remove(0, pos);
+    if (moreArriving() && m_busy.elapsed() < kMaxBusyMs)
+        return; // the next read follows at once: nothing waits on the network
+    m_busy.start();
     Q_EMIT waitingForServer();
+}
+
+bool Pop3Session::moreArriving() const
+{
+    if (m_socket->bytesAvailable() > 0)
+        return true;
+    int pending = 0;
+    const qintptr fd = m_socket->socketDescriptor();
+    return fd >= 0 && ::ioctl(int(fd), FIONREAD, &pending) == 0 && pending > 0;
 }
 
 void Pop3Session::handleLine(QByteArrayView line, qsizetype terminatorLength)
 {
-    if (m_state == State::ListData || m_state == State::RetrData) {
+    if (m_state == State::ListData || m_state == State::RetrData || m_state == State::CapaData) {
         handleData(line, terminatorLength);
         return;
     }
@@ -209,6 +227,10 @@ void Pop3Session::handleLine(QByteArrayView line, qsizetype terminatorLength)
 void Pop3Session::handleStatus(bool positive, const QByteArray& line)
 {
     if (!positive) {
+        if (m_state == State::CapaStatus) {
+            startUidl(); // a server without CAPA is asked one command at a time
+            return;
+        }
         if (m_state == State::StartTls)
             fail(Failure::Access, tr("The server offers no protected connection"));
         else
@@ -236,8 +258,15 @@ void Pop3Session::handleStatus(bool positive, const QByteArray& line)
         send("PASS " + m_account.password.toUtf8());
         break;
     case State::Pass:
-        m_state = State::ListStatus;
-        send("UIDL");
+        if (m_mode == Mode::Download) {
+            m_state = State::CapaStatus;
+            send("CAPA");
+        } else {
+            startUidl();
+        }
+        break;
+    case State::CapaStatus:
+        m_state = State::CapaData;
         break;
     case State::ListStatus:
         m_state = State::ListData;
@@ -267,7 +296,9 @@ void Pop3Session::handleData(QByteArrayView line, qsizetype terminatorLength)
 {
     const qsizetype length = line.size() - terminatorLength;
     if (length == 1 && line[0] == '.') {
-        if (m_state == State::ListData) {
+        if (m_state == State::CapaData) {
+            startUidl();
+        } else if (m_state == State::ListData) {
             listingDone();
         } else {
             ++m_retrieved;
@@ -289,6 +320,15 @@ void Pop3Session::handleData(QByteArrayView line, qsizetype terminatorLength)
             return;
         }
         m_message.append(line.constData() + skip, line.size() - skip);
+        return;
+    }
+    if (m_state == State::CapaData) {
+        if (++m_capabilityLines > kMaxCapabilityLines) {
+            fail(Failure::Access, tr("The capability list is too long"));
+            return;
+        }
+        if (withoutTerminator(line).trimmed().toUpper() == "PIPELINING")
+            m_pipelining = true;
         return;
     }
     // The listing is bounded like a message: in bytes, and in lines, each
@@ -332,13 +372,19 @@ void Pop3Session::listingDone()
     nextCommand();
 }
 
+void Pop3Session::startUidl()
+{
+    m_state = State::ListStatus;
+    send("UIDL");
+}
+
 void Pop3Session::nextCommand()
 {
     if (m_next < m_queue.size()) {
         const QByteArray number = QByteArray::number(m_queue.at(m_next).number);
         if (m_mode == Mode::Download) {
             m_state = State::RetrStatus;
-            send("RETR " + number);
+            sendRetrievals();
         } else {
             m_state = State::Dele;
             send("DELE " + number);
@@ -347,6 +393,21 @@ void Pop3Session::nextCommand()
     }
     m_state = State::Quit;
     send("QUIT");
+}
+
+// Keeps the RETRs under way topped up, one at a time unless the server
+// pipelines. The reply now awaited has its clock from here: the server
+// answers a pipelined command only after the ones before it.
+void Pop3Session::sendRetrievals()
+{
+    const qsizetype depth = m_pipelining ? kPipelineDepth : 1;
+    QByteArray commands;
+    while (m_sent < m_queue.size() && m_sent - m_next < depth)
+        commands += "RETR " + QByteArray::number(m_queue.at(m_sent++).number) + "\r\n";
+    if (!commands.isEmpty())
+        m_socket->write(commands);
+    m_silence.start(m_silenceMs);
+    startReplyClock();
 }
 
 void Pop3Session::onEncrypted()

@@ -37,7 +37,9 @@ struct Pop3Account {
 // own way. Replies are read line by line into bounded buffers; only status
 // lines are judged, and message bodies come out exactly as the server holds
 // them (its dot-stuffing undone). Each reply must come whole within a
-// deadline, however steadily its bytes trickle in.
+// deadline, however steadily its bytes trickle in. A download asks for the
+// server's capabilities and, where it announces PIPELINING, keeps several
+// RETRs under way, so that the server streams while the receiver stores.
 class Pop3Session : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +89,12 @@ public:
     static constexpr qsizetype kMaxListingBytes = qsizetype(32) << 20;
     static constexpr qsizetype kMaxListingEntries = 500000;
     static constexpr qint64 kDeadlineBytesPerSecond = 8 * 1024;
+    static constexpr qsizetype kMaxCapabilityLines = 1000;
+    // RETRs under way at once on a server that pipelines.
+    static constexpr qsizetype kPipelineDepth = 16;
+    // The longest the session goes on reading bytes that are already there
+    // before it reports that it waits for the server again.
+    static constexpr int kMaxBusyMs = 200;
 
 Q_SIGNALS:
     // The server's first bytes have arrived.
@@ -99,6 +107,8 @@ Q_SIGNALS:
     void messageReceived(const QString& uid, const QByteArray& message);
     // Everything that has arrived is handled and the session waits for the
     // server again: nothing that waits on the network may hold a lock now.
+    // While more bytes are already there it reads on instead, reporting at
+    // least every kMaxBusyMs.
     void waitingForServer();
     // The server acknowledged the quit.
     void finished();
@@ -112,6 +122,8 @@ private:
         Handshake,
         User,
         Pass,
+        CapaStatus,
+        CapaData,
         ListStatus,
         ListData,
         RetrStatus,
@@ -138,6 +150,9 @@ private:
     void handleData(QByteArrayView line, qsizetype terminatorLength);
     void listingDone();
     void nextCommand();
+    void sendRetrievals();
+    bool moreArriving() const;
+    void startUidl();
     void send(const QByteArray& command);
     void sendLogon();
     void fail(Failure failure, const QString& detail);
@@ -164,6 +179,10 @@ private:
     qsizetype m_listingLines = 0;
     QList<Entry> m_queue;
     qsizetype m_next = 0;
+    qsizetype m_sent = 0; // RETRs sent so far; m_next's reply is being read
+    bool m_pipelining = false;
+    qsizetype m_capabilityLines = 0;
+    QElapsedTimer m_busy; // since waitingForServer was last reported
     int m_retrieved = 0;
     int m_deleted = 0;
 };

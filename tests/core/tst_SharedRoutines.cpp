@@ -3,12 +3,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Scrambler.h"
+#include "platform/Shell.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -199,6 +201,7 @@ private Q_SLOTS:
 
     void fileIcon_data();
     void fileIcon();
+    void fileIconsSharedByKind();
 
     void fileNameFromPath_data();
     void fileNameFromPath();
@@ -734,6 +737,33 @@ void TestSharedRoutines::fileIcon()
         QCOMPARE(drawn.toImage(), urlImage);
     else
         QVERIFY(drawn.toImage() != urlImage);
+}
+
+// Icons are looked up once per kind of entry and type: whatever order the
+// entries come in, each shows what the desktop's provider gives it.
+void TestSharedRoutines::fileIconsSharedByKind()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.txt"))));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("b.txt"))));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("c.png"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.txt")),
+                        dir.filePath(QStringLiteral("link.txt"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("folder")),
+                        dir.filePath(QStringLiteral("linked"))));
+    const QStringList names = {"a.txt", "folder",   "b.txt",    "linked", "c.png",
+                               "other", "link.txt", "gone.txt", "a.txt",  QString()};
+    QFileIconProvider provider;
+    for (const QString& name : names) {
+        const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+        const QFileInfo info(path);
+        const QIcon expected =
+            info.exists() ? provider.icon(info) : provider.icon(QFileIconProvider::File);
+        QCOMPARE(shell::fileIcon(path).pixmap(16, 16).toImage(), expected.pixmap(16, 16).toImage());
+    }
 }
 
 void TestSharedRoutines::fileNameFromPath_data()

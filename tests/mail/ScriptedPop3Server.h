@@ -39,6 +39,10 @@ public:
     QByteArray silentAfter;     // a command left unanswered
     int silentAtRetr = 0;       // RETR number left unanswered
     QByteArray greeting = "+OK scripted ready";
+    // The reply to CAPA; none refuses the command, as older servers do.
+    // New servers start with the defaults, which a test may set for all.
+    static inline QList<QByteArray> defaultCapabilities;
+    QList<QByteArray> capabilities = defaultCapabilities;
 
     QList<QByteArray> commands;
     QList<int> deleted;
@@ -105,6 +109,11 @@ private:
             reply("+OK\r\n");
         } else if (verb == "PASS") {
             reply(refusePassword ? "-ERR [AUTH] Authentication failed.\r\n" : "+OK Logged in.\r\n");
+        } else if (verb == "CAPA" && !capabilities.isEmpty()) {
+            QByteArray text = "+OK Capability list follows\r\n";
+            for (const QByteArray& line : std::as_const(capabilities))
+                text += line + "\r\n";
+            reply(text + ".\r\n");
         } else if (verb == "STLS") {
             reply("-ERR STLS not here\r\n");
         } else if (verb == "UIDL") {

@@ -1,5 +1,6 @@
 // Not a test: the mail download into a fresh encrypted database, timed next
-// to curl against the same dovecot in the same run. Run it by hand.
+// to curl writing the same messages to files, against the same dovecot, in
+// alternating rounds of one run. Run it by hand; an argument sets the rounds.
 #include "DovecotServer.h"
 #include "core/DatabaseConnection.h"
 #include "mail/MailModule.h"
@@ -9,10 +10,14 @@
 #include "platform/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace zarno;
 using namespace zarno::mail;
@@ -50,6 +55,7 @@ struct Run {
     int stored = 0;
     double handler = 0;
     double commits = 0;
+    int commitCount = 0;
 };
 
 Run download(db::Database& database, const Pop3Account& account)
@@ -68,6 +74,7 @@ Run download(db::Database& database, const Pop3Account& account)
         c.start();
         batch->commit();
         run.commits += c.nsecsElapsed() / 1e9;
+        ++run.commitCount;
         batch.reset();
     };
     QObject::connect(&session, &Pop3Session::messageReceived,
@@ -92,11 +99,24 @@ Run download(db::Database& database, const Pop3Account& account)
     return run;
 }
 
+struct Spread {
+    std::vector<double> values;
+    double median() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double low() const { return *std::min_element(values.begin(), values.end()); }
+    double high() const { return *std::max_element(values.begin(), values.end()); }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     DovecotServer server;
     server.waitReady();
     for (int n = 1; n <= kMessages; ++n)
@@ -106,20 +126,24 @@ int main(int argc, char* argv[])
     const QString url = QStringLiteral("pop3://127.0.0.1:%1/").arg(server.port);
     const QStringList auth{QStringLiteral("-s"), QStringLiteral("-u"),
                            QStringLiteral("test:secret")};
-    // A first pass warms the server's caches for both.
-    curlSeconds(auth +
-                QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o", "/dev/null"});
-    const double curlRetr = curlSeconds(
-        auth + QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o", "/dev/null"});
-    const double curlUidl = curlSeconds(auth + QStringList{"-X", "UIDL", url, "-o", "/dev/null"});
+    QTemporaryDir dir;
+    // curl writes each message to a file of its own, as a store would.
+    int curlRound = 0;
+    auto curlToFiles = [&] {
+        const QString folder = dir.filePath(QStringLiteral("curl%1").arg(curlRound++));
+        QDir().mkpath(folder);
+        return curlSeconds(auth + QStringList{url + QStringLiteral("[1-%1]").arg(kMessages), "-o",
+                                              folder + QStringLiteral("/#1.eml")});
+    };
 
     mail::registerSchema();
-    QTemporaryDir dir;
-    auto freshDatabase = [&](const QString& name) {
+    int databases = 0;
+    auto freshDatabase = [&] {
         db::OpenOptions options;
         options.create = true;
         auto database =
-            db::Database::open(dir.filePath(name), QStringLiteral("bench key"), options);
+            db::Database::open(dir.filePath(QStringLiteral("ZARNO%1.mdb").arg(databases++)),
+                               QStringLiteral("bench key"), options);
         db::runMigrations(*database, core::schemaSteps());
         database->exec(QStringLiteral("INSERT INTO \"User\" (Name) VALUES ('bench')"));
         return database;
@@ -130,22 +154,42 @@ int main(int argc, char* argv[])
     account.port = server.port;
     account.userName = QStringLiteral("test");
     account.password = QStringLiteral("secret");
-    // The same warm-up pass as curl's, into a database of its own.
-    download(*freshDatabase(QStringLiteral("warm.mdb")), account);
-    auto database = freshDatabase(QStringLiteral("ZARNO.mdb"));
-    const Run first = download(*database, account);
+    // A first pass of each warms the server's caches.
+    curlToFiles();
+    download(*freshDatabase(), account);
+
+    Spread curl, ours, ratio, storing, committing;
+    int stored = 0;
+    int commitCount = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double c = curlToFiles();
+        auto database = freshDatabase();
+        const Run run = download(*database, account);
+        curl.values.push_back(c);
+        ours.values.push_back(run.seconds);
+        ratio.values.push_back(c / run.seconds);
+        storing.values.push_back(run.handler);
+        committing.values.push_back(run.commits);
+        stored = run.stored;
+        commitCount = run.commitCount;
+    }
+    auto database = freshDatabase();
+    download(*database, account);
     const Run second = download(*database, account);
 
-    std::printf("%d messages, %.1f MB\n", kMessages, megabytes);
-    std::printf("download into a fresh encrypted database: %.3f s (%.1f MB/s, %d stored)\n",
-                first.seconds, megabytes / first.seconds, first.stored);
-    std::printf("  of which storing:                       %.3f s\n", first.handler);
-    std::printf("  of which committing:                    %.3f s\n", first.commits);
-    std::printf("curl RETR of the same messages:           %.3f s (%.1f MB/s)\n", curlRetr,
-                megabytes / curlRetr);
-    std::printf("throughput against curl:                  %.2fx\n", curlRetr / first.seconds);
-    std::printf("second check, everything known:           %.3f s (%d stored)\n", second.seconds,
+    const auto line = [](const char* what, const Spread& s, const char* unit) {
+        std::printf("%-44s %7.3f %s (%.3f to %.3f)\n", what, s.median(), unit, s.low(), s.high());
+    };
+    std::printf("%d messages, %.1f MB, %d alternating rounds, medians (spread)\n", kMessages,
+                megabytes, rounds);
+    line("download into a fresh encrypted database:", ours, "s");
+    line("  of which storing:", storing, "s");
+    line("  of which committing:", committing, "s");
+    line("curl RETR of the same messages to files:", curl, "s");
+    line("throughput against curl:", ratio, "x");
+    std::printf("(%d stored in %d commits; %.1f MB/s against curl's %.1f MB/s)\n", stored,
+                commitCount, megabytes / ours.median(), megabytes / curl.median());
+    std::printf("second check, everything known:             %7.3f s (%d stored)\n", second.seconds,
                 second.stored);
-    std::printf("curl -X UIDL:                             %.3f s\n", curlUidl);
     return 0;
 }

@@ -62,6 +62,22 @@ const QByteArray kPlain = "From: a@example.org\r\nSubject: one\r\n\r\nHello\r\n"
 class TestPop3Session : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Every case runs against a server that pipelines and one that does not
+    // know CAPA.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("pipelining");
+        QTest::newRow("one command at a time") << false;
+        QTest::newRow("pipelining") << true;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, pipelining);
+        ScriptedPop3Server::defaultCapabilities =
+            pipelining ? QList<QByteArray>{"TOP", "UIDL", "PIPELINING", "USER"}
+                       : QList<QByteArray>{};
+    }
+
     void logonAndFetchInListingOrder()
     {
         ScriptedPop3Server server;
@@ -70,8 +86,54 @@ private Q_SLOTS:
         QVERIFY(out.finished);
         QCOMPARE(out.uids, QStringList({"uid-1", "uid-2"}));
         QCOMPARE(out.bodies.first(), kPlain);
-        QCOMPARE(server.commands, QList<QByteArray>({"USER test", "PASS secret", "UIDL", "RETR 1",
-                                                     "RETR 2", "QUIT"}));
+        QCOMPARE(server.commands, QList<QByteArray>({"USER test", "PASS secret", "CAPA", "UIDL",
+                                                     "RETR 1", "RETR 2", "QUIT"}));
+    }
+
+    // On a server that pipelines, the next RETRs go out before the first
+    // reply has come; on one that does not, each waits for the one before.
+    void retrievalsAheadOfTheirReplies()
+    {
+        QFETCH_GLOBAL(bool, pipelining);
+        ScriptedPop3Server server;
+        for (int i = 1; i <= 40; ++i)
+            server.maildrop.append({"uid-" + QByteArray::number(i), kPlain});
+        server.silentAfter = "RETR";
+        const Outcome out = download(server, {}, 300);
+        QCOMPARE(out.failure, Pop3Session::Failure::Access);
+        QVERIFY(out.uids.isEmpty());
+        QCOMPARE(server.commands.contains("RETR 2"), pipelining);
+        QVERIFY(!server.commands.contains("RETR 40"));
+    }
+
+    void moreMessagesThanRetrievalsUnderWay()
+    {
+        ScriptedPop3Server server;
+        QStringList uids;
+        for (int i = 1; i <= 50; ++i) {
+            server.maildrop.append({"uid-" + QByteArray::number(i),
+                                    kPlain + QByteArray(i * 100, 'a' + i % 26) + "\r\n"});
+            uids.append(QStringLiteral("uid-%1").arg(i));
+        }
+        const Outcome out = download(server);
+        QVERIFY(out.finished);
+        QCOMPARE(out.uids, uids);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(out.bodies.at(i), server.maildrop.at(i).body);
+        QCOMPARE(server.commands.count("QUIT"), 1);
+    }
+
+    // A capability list is bounded like the listing.
+    void capabilityListWithoutEnd()
+    {
+        ScriptedPop3Server server;
+        server.maildrop = {{"m1", kPlain}};
+        server.capabilities.clear();
+        for (int i = 0; i <= Pop3Session::kMaxCapabilityLines; ++i)
+            server.capabilities.append("X-CAPABILITY-" + QByteArray::number(i));
+        const Outcome out = download(server);
+        QCOMPARE(out.failure, Pop3Session::Failure::Access);
+        QVERIFY(!server.commands.contains("UIDL"));
     }
 
     void knownMessagesAreNotFetchedAgain()

@@ -16,9 +16,12 @@ namespace {
 
 constexpr int kCols = 6;
 
-QString cellText(int r, int c)
+// The cells' texts, made once: the runs time the filling alone.
+QStringList g_texts;
+
+const QString& cellText(int r, int c)
 {
-    return QStringLiteral("row %1 cell %2").arg(r).arg(c);
+    return g_texts[r * kCols + c];
 }
 
 void fillGridRowByRow(int rows)
@@ -65,6 +68,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::printf("%8s %14s %14s %12s %10s\n", "rows", "row by row ms", "sized once ms", "bare ms",
                 "ratio");
+    for (int r = 0; r < 20000; ++r) {
+        for (int c = 0; c < kCols; ++c)
+            g_texts << QStringLiteral("row %1 cell %2").arg(r).arg(c);
+    }
     for (const int rows : {1000, 5000, 20000}) {
         const double byRow = bench::medianMs(5, [rows] { fillGridRowByRow(rows); });
         const double once = bench::medianMs(5, [rows] { fillGridSizedOnce(rows); });

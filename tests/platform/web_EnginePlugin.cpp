@@ -1,45 +1,19 @@
 // The web engine as the programs get it: a plugin beside them, loaded only
 // when a page or an HTML mail is first shown, into a process that set up no
 // GL sharing of its own.
+#include "PageServer.h"
 #include "platform/MailHtmlView.h"
 #include "platform/WebEngineLoader.h"
 #include "platform/WebView.h"
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 
 using namespace zarno;
-
-namespace {
-
-class PageServer : public QTcpServer {
-public:
-    PageServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    socket->readAll();
-                    const QByteArray body = "<html><head><title>Plugin page</title></head>"
-                                            "<body><p>Here</p></body></html>";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                                  "Connection: close\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost, 0);
-    }
-};
-
-} // namespace
+using zarno::testing::PageServer;
 
 class TestEnginePlugin : public QObject {
     Q_OBJECT
@@ -71,11 +45,11 @@ private Q_SLOTS:
         web->resize(640, 480);
         web->show();
         QSignalSpy completed(web.get(), &WebView::documentComplete);
-        const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        const QString address = server.url(QStringLiteral("/first"));
         web->navigate(address);
         QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 30000);
         QCOMPARE(completed.at(0).at(0).toString(), address);
-        QTRY_COMPARE(web->locationName(), QStringLiteral("Plugin page"));
+        QTRY_COMPARE(web->locationName(), QStringLiteral("First page"));
 
         // What the engine drew: the page's own white, not a blank or black frame.
         QTRY_VERIFY_WITH_TIMEOUT(web->grab().toImage().pixelColor(300, 300) == QColor(Qt::white),

@@ -8,6 +8,7 @@
 #include "planner/AnniversaryStore.h"
 #include "planner/PlannerFormat.h"
 #include "platform/Clock.h"
+#include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
 #include "platform/VbDate.h"
@@ -94,6 +95,7 @@ AnniversaryProps::AnniversaryProps(QWidget* parent)
         m_datePick[i]->setObjectName(QStringLiteral("DatePick%1").arg(i));
         m_datePick[i]->setDisplayFormat(QStringLiteral("(ddd) MMM-dd-yyyy"));
         m_datePick[i]->setCalendarPopup(true);
+        fitDatePicker(m_datePick[i]);
         connect(m_datePick[i], &QDateEdit::dateChanged, this, [this, i] { DatePick_Change(i); });
         connect(m_combo[i], &QComboBox::activated, this, [this, i] { Combo_Click(i); });
         connect(m_textInp[i], &QLineEdit::textChanged, this, [this, i] { TextInp_Change(i); });

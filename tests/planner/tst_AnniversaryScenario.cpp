@@ -70,6 +70,32 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_app.reset(); }
 
+    // Both date pickers show a wide date whole, in every layout.
+    void datePickersShowTheWholeDate()
+    {
+        for (int layout = 0; layout < 4; ++layout) {
+            core::app().gStretch = layout & 1;
+            core::app().gWindow2 = (layout & 2) != 0;
+            QVERIFY(core::runMenuCommand(QStringLiteral("Add anniversary")));
+            QVERIFY(editor());
+            QTRY_VERIFY(editor()->isVisible());
+            for (int i = 0; i < 2; ++i) {
+                QDateEdit* picker = editor()->DatePick(i);
+                picker->setDate(QDate(2027, 3, 3));
+                const QLineEdit* text = picker->findChild<QLineEdit*>();
+                QVERIFY(text);
+                QCOMPARE(text->text(), QStringLiteral("(Wed) Mar-03-2027"));
+                // The line edit keeps two pixels clear on either side.
+                QVERIFY2(text->fontMetrics().horizontalAdvance(text->text()) <=
+                             text->contentsRect().width() - 4,
+                         qPrintable(QStringLiteral("layout %1, picker %2").arg(layout).arg(i)));
+            }
+            core::SubCloseAllWindows();
+        }
+        core::app().gStretch = false;
+        core::app().gWindow2 = false;
+    }
+
     void addFromTheMenu()
     {
         m_seam->clear();

@@ -88,6 +88,9 @@ private:
     void beginRegroupDrag();
     void endDrag();
     void addDroppedFiles(const QStringList& files);
+    // Adds a file or an address to the group and selects it; false when
+    // there is no database to add to.
+    bool addEntry(qint64 group, const QString& target, const QString& name);
     void selectEntry(qint64 launchID);
     qint64 selectedGroupKey() const;
     void placeMarker(int index, int leftPx, int widthPx, int topTwips);

@@ -59,35 +59,30 @@ void Launch::addDroppedFiles(const QStringList& files)
 {
     const qint64 group = selectedGroupKey();
     for (const QString& path : files) {
-        if (!core::hasDatabase()) {
-            core::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
-                               QStringLiteral("Error adding new launch name!"));
+        if (!addEntry(group, path, AppNameFromPath(path)))
             return;
-        }
-        try {
-            selectEntry(LaunchStore(core::database())
-                            .addEntry(currentUser(), group, path, AppNameFromPath(path)));
-        } catch (const db::DbError& e) {
-            core::SubShowError(e.number(), e.description(),
-                               QStringLiteral("Error saving favorite file!"));
-        }
     }
 }
 
 void Launch::SubAddNewURL(qint64 group, const QString& address)
 {
+    addEntry(group, address, siteNameFromAddress(address));
+}
+
+bool Launch::addEntry(qint64 group, const QString& target, const QString& name)
+{
     if (!core::hasDatabase()) {
         core::SubShowError(kErrNoCurrentRecord, QStringLiteral("No database."),
                            QStringLiteral("Error adding new launch name!"));
-        return;
+        return false;
     }
     try {
-        selectEntry(LaunchStore(core::database())
-                        .addEntry(currentUser(), group, address, siteNameFromAddress(address)));
+        selectEntry(LaunchStore(core::database()).addEntry(currentUser(), group, target, name));
     } catch (const db::DbError& e) {
         core::SubShowError(e.number(), e.description(),
                            QStringLiteral("Error saving favorite file!"));
     }
+    return true;
 }
 
 } // namespace zarno::launcher

@@ -1,5 +1,9 @@
 #include "core/MainFrame.h"
 
+#include "platform/Twips.h"
+
+#include <QWidget>
+
 namespace zarno::core {
 
 namespace {
@@ -9,6 +13,13 @@ MainFrame* g_frame = nullptr;
 MainFrame* MainFrame::instance()
 {
     return g_frame;
+}
+
+QRect MainFrame::workAreaTwips()
+{
+    QRect area = twips::workArea(widget()->screen());
+    area.setHeight(area.height() - decorationHeightTwips());
+    return area;
 }
 
 void MainFrame::setInstance(MainFrame* frame)

@@ -14,7 +14,10 @@ class Toolbar;
 namespace zarno::core {
 
 // What the shared routines need of the main window, whichever window that
-// is. Geometry is in twips: the whole window with its frame, on the screen.
+// is. Geometry is in twips, on the screen: from the window's top-left corner,
+// as wide as the window with its borders, as tall as the window below the
+// title bar a window manager adds. The layouts' heights leave no room for a
+// title bar (the window they were made for had none), so it goes on top.
 class MainFrame {
 public:
     virtual ~MainFrame() = default;
@@ -25,6 +28,9 @@ public:
     // The height of the title bar and borders a window manager draws
     // around the window; none without one.
     virtual int decorationHeightTwips() const { return 0; }
+    // The screen's work area less the decoration's height: the room a layout
+    // can give the window.
+    QRect workAreaTwips();
     virtual void setTopmost(bool topmost) = 0;
     // Hides the browser and document panels.
     virtual void hidePanels() = 0;

@@ -43,7 +43,7 @@ void SubEnter2ndWindow()
     g.gMain2ndMode = true;
     if (!frame)
         return;
-    const QRect work = twips::workArea(frame->widget()->screen());
+    const QRect work = frame->workAreaTwips();
     frame->setFrameWidthTwips(layout::kWideMainWidth);
     frame->setFrameTopTwips(g.gMain2ndTop != 0 ? g.gMain2ndTop : work.top());
     if (g.gMain2ndLeft == 0)

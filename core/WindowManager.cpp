@@ -41,6 +41,13 @@ private:
     // Loaded list windows in load order, the planner left out on request.
     QStringList listWindows(bool withCalendar) const;
     int mainHeight() const { return m_plan.mainRect.height(); }
+    // Taller than any list of the short layouts.
+    bool laidOutTall(const QString& name) const
+    {
+        return std::any_of(m_windows.cbegin(), m_windows.cend(), [&](const LoadedWindow& w) {
+            return w.name == name && w.height > layout::kTwoWindowListHeight;
+        });
+    }
 
     void propertyPass();
     void twoWindowListPass();
@@ -191,6 +198,10 @@ void Planner::placeList()
             return w.kind == Kind::List && w.name != form && (!m_in.stretch || w.name != kCalendar);
         });
         if (!m_in.stretch) {
+            // A planner the stretched layout left tall takes its compact
+            // layout again, or its day grid would lie below its edge.
+            if (isCalendar && laidOutTall(form))
+                formatCalendar(true);
             add(Op::Top, form, layout::kChildTop);
             add(Op::Left, form, layout::kLeftColumn);
             add(Op::Height, form, layout::kPlainListHeight);
@@ -300,7 +311,7 @@ LayoutInput currentInput(QWidget* form, bool closeOnly, bool fromList, MainFrame
     in.stick = g.gStick;
     in.panelVisible = frame && frame->panelsVisible();
     in.screenSize = twips::screenSize(mainScreen(frame));
-    in.workArea = twips::workArea(mainScreen(frame));
+    in.workArea = frame ? frame->workAreaTwips() : twips::workArea();
     if (frame)
         in.mainRect = frame->frameRectTwips();
     for (QWidget* w : WindowRegistry::instance().windows()) {

@@ -113,10 +113,7 @@ void Calendar::SubFormatSize(bool& compact)
         const core::MainFrame* frame = core::MainFrame::instance();
         const int mainHeight =
             frame ? frame->frameRectTwips().height() : twips::workArea().height();
-        // A title bar drawn by the window manager takes its share of the
-        // main window's height from the planner's.
-        const int decoration = frame ? frame->decorationHeightTwips() : 0;
-        const int windowHeight = mainHeight - decoration - kTallHeightGap;
+        const int windowHeight = mainHeight - kTallHeightGap;
         setHeightTwips(windowHeight);
         const int plannerHeight = windowHeight - kTallPlannerTop;
         setGeometryTwips(m_frame[1], 0, kTallPlannerTop, kFrameWidth, plannerHeight);

@@ -176,7 +176,10 @@ void Main::buildStatusBar()
     QFont panelFont = bar->font();
     panelFont.setPixelSize(10);
     bar->setFont(panelFont);
-    bar->setFixedHeight(QFontMetrics(panelFont).height() + 2);
+    // One line of the panels' text and the room the bar keeps around it.
+    const int around =
+        bar->sizeHint().height() - statusPanel(QStringLiteral("Msg"))->sizeHint().height();
+    bar->setFixedHeight(around + QFontMetrics(panelFont).height());
     // The panels at either end keep clear of the rounded bottom corners.
     bar->setContentsMargins(kCornerRadius / 2, 0, kCornerRadius / 2, 0);
 }
@@ -442,9 +445,8 @@ void Main::MDIForm_QueryUnload()
 
 QSize Main::frameSizeTwips() const
 {
-    const QSize outer = isVisible() ? frameGeometry().size() : size();
-    return {outer.width() * core::app().gTwipsPerPixelX,
-            outer.height() * core::app().gTwipsPerPixelY};
+    const int width = isVisible() ? frameGeometry().width() : this->width();
+    return {width * core::app().gTwipsPerPixelX, height() * core::app().gTwipsPerPixelY};
 }
 
 QPoint Main::frameTopLeftTwips() const
@@ -465,10 +467,11 @@ int Main::decorationHeightTwips() const
 
 void Main::setFrameSizeTwips(int width, int height)
 {
-    // The sizes are of the whole window, its title bar and borders included.
-    const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-    const QSize inner(width / core::app().gTwipsPerPixelX - decoration.width(),
-                      height / core::app().gTwipsPerPixelY - decoration.height());
+    // The width is of the whole window, its borders included; the title bar
+    // comes on top of the height.
+    const int borders = isVisible() ? frameGeometry().width() - this->width() : 0;
+    const QSize inner(width / core::app().gTwipsPerPixelX - borders,
+                      height / core::app().gTwipsPerPixelY);
     if (inner != size())
         resize(inner.expandedTo(QSize(1, 1)));
 }
@@ -555,7 +558,7 @@ void Main::MDIForm_Resize()
     in.stretch = g.gStretch;
     in.window2 = g.gWindow2;
     in.currentTwips = frameSizeTwips();
-    in.workAreaHeightTwips = twips::workArea(screen()).height();
+    in.workAreaHeightTwips = workAreaTwips().height();
     const FrameSizeResult out = frameSizeRule(in);
     if (out.restoreNormal)
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));

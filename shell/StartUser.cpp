@@ -39,7 +39,9 @@ std::optional<core::LoadedUserSettings> readSettings(qint64 userID)
         return std::nullopt;
     }
     return core::loadUserSettings(*record, core::app(), Clock::instance().today(),
-                                  twips::workArea().height());
+                                  core::MainFrame::instance()
+                                      ? core::MainFrame::instance()->workAreaTwips().height()
+                                      : twips::workArea().height());
 }
 
 } // namespace

@@ -337,11 +337,6 @@ private Q_SLOTS:
                            .arg(shownRect(w, client).width())
                            .arg(shownRect(w, client).height());
         }
-        // The manager does not lay the planner out in the plain layout, so
-        // coming from the stretched one it keeps its day grid below its
-        // bottom edge.
-        QEXPECT_FAIL("plain: Calendar", "the planner keeps the stretched layout's day grid",
-                     Continue);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         window->closeByUser();
     }

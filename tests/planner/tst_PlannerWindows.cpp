@@ -260,7 +260,7 @@ private Q_SLOTS:
         if (!free.isNull()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, free);
             QVERIFY(!core::app().gStretch);
-            QTRY_COMPARE(m_main->frameGeometry().height(), twips::toPixels(3495, 15));
+            QTRY_COMPARE(m_main->frameRectTwips().height(), 3495);
             QVERIFY(onScreen());
         }
         setLayout(false, false);

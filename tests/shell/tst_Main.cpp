@@ -1,5 +1,7 @@
 // The main window on real widgets: start-up on a fresh data folder, the
 // toolbar's first state, the timer and the size rule.
+#include "WidgetShown.h"
+
 #include "core/DatabaseConnection.h"
 #include "core/ProgramVariables.h"
 #include "platform/Clock.h"
@@ -48,7 +50,9 @@ private:
     {
         return {widthTwips / 15, heightTwips / 15};
     }
-    QSize outerPixels() const { return m_main->frameGeometry().size(); }
+    // The window as its layout sizes it: its whole width, its height inside
+    // the title bar and borders.
+    QSize layoutPixels() const { return {m_main->frameGeometry().width(), m_main->height()}; }
 
 private Q_SLOTS:
     void init()
@@ -179,6 +183,8 @@ private Q_SLOTS:
             QTRY_VERIFY(panel->isVisible());
             QTRY_VERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
                          qPrintable(panel->text()));
+            QVERIFY2(panel->height() >= panel->fontMetrics().height(), qPrintable(panel->text()));
+            QVERIFY2(zarno::checks::wholeShown(panel, &main), qPrintable(panel->text()));
             const QRect text(panel->mapTo(&main, QPoint(0, 0)), panel->size());
             QTRY_VERIFY2(QRegion(text).subtracted(main.mask()).isEmpty(),
                          qPrintable(panel->text()));
@@ -188,16 +194,16 @@ private Q_SLOTS:
     void frameSnapsBackToItsLayoutSize()
     {
         Main& main = loadMain(true);
-        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(6810, 3495));
         main.showMaximized();
         QTRY_VERIFY(!(main.windowState() & Qt::WindowMaximized));
-        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(6810, 3495));
         main.resize(800, 700);
-        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(6810, 3495));
 
         core::app().gWindow2 = true;
         main.MDIForm_Resize();
-        QTRY_COMPARE(outerPixels(), pixels(11700, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(11700, 3495));
     }
 
     // Every button shows in the toolbar itself, none behind the overflow
@@ -214,7 +220,7 @@ private Q_SLOTS:
         Main& main = loadMain(true);
         core::app().gWindow2 = window2;
         main.MDIForm_Resize();
-        QTRY_COMPARE(outerPixels(), pixels(window2 ? 11700 : 6810, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(window2 ? 11700 : 6810, 3495));
         Toolbar* toolbar = main.toolbar();
         QCOMPARE(toolbar->buttonCount(), 8);
         for (int i = 1; i <= 8; ++i) {
@@ -231,15 +237,14 @@ private Q_SLOTS:
     void panelKeepsTheFrameWideAndTall()
     {
         Main& main = loadMain(true);
-        QTRY_COMPARE(outerPixels(), pixels(6810, 3495));
+        QTRY_COMPARE(layoutPixels(), pixels(6810, 3495));
         main.wordPanel()->show();
         main.MDIForm_Resize();
-        QTRY_COMPARE(outerPixels(), pixels(11700, 6500));
+        QTRY_COMPARE(layoutPixels(), pixels(11700, 6500));
         main.resize(780, 300);
-        QTRY_COMPARE(outerPixels(), pixels(11700, 6500));
-        const int decoration = main.frameGeometry().height() - main.height();
-        main.resize(500, 9000 / 15 - decoration);
-        QTRY_COMPARE(outerPixels(), pixels(11700, 9000));
+        QTRY_COMPARE(layoutPixels(), pixels(11700, 6500));
+        main.resize(500, 9000 / 15);
+        QTRY_COMPARE(layoutPixels(), pixels(11700, 9000));
     }
 
     void statusBarClicksSwitchTheLayoutUnlessAPanelIsShown()

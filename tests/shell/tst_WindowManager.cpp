@@ -28,9 +28,10 @@ using Kind = core::ChildWindow::Kind;
 using Op = core::LayoutStep::Op;
 
 constexpr int kPropHeight = 3000;
+constexpr int kTallHeight = 10330;
 
 // "Calendar:L EventProps:P Main": loaded windows in load order; a name
-// without a kind is not a child window.
+// without a kind is not a child window, "T" is a list laid out tall.
 QList<core::LoadedWindow> loaded(const QString& spec)
 {
     QList<core::LoadedWindow> windows;
@@ -38,9 +39,11 @@ QList<core::LoadedWindow> loaded(const QString& spec)
         const QStringList parts = item.split(u':');
         core::LoadedWindow w{parts[0], std::nullopt, 0};
         if (parts.size() > 1)
-            w.kind = parts[1] == QLatin1String("L") ? Kind::List : Kind::Prop;
+            w.kind = parts[1] == QLatin1String("P") ? Kind::Prop : Kind::List;
         if (w.kind == Kind::Prop)
             w.height = kPropHeight;
+        else if (parts.size() > 1 && parts[1] == QLatin1String("T"))
+            w.height = kTallHeight;
         windows.append(w);
     }
     return windows;
@@ -212,6 +215,12 @@ private Q_SLOTS:
             << false << false << false << "Main Tasks:L Calendar:L"
             << "Calendar" << false << false
             << "unload Tasks, Calendar.top=10, Calendar.left=10, Calendar.height=2750, "
+               "show Calendar"
+            << "Contacts" << true;
+        QTest::newRow("plain: a planner left tall takes its compact layout")
+            << false << false << false << "Main Calendar:T"
+            << "Calendar" << false << false
+            << "format(true), Calendar.top=10, Calendar.left=10, Calendar.height=2750, "
                "show Calendar"
             << "Contacts" << true;
         QTest::newRow("plain: a list closes the logon window and the password prompt")
@@ -457,7 +466,7 @@ private Q_SLOTS:
         core::SubShowChildWindow(tasks, false, false);
         QVERIFY(frame->isVisible());
         QCOMPARE(frame->geometry(), QRect(10 / 15, 10 / 15, width, 2750 / 15));
-        QTRY_COMPARE(m_main->frameGeometry().size(), QSize(6810 / 15, 3495 / 15));
+        QTRY_COMPARE(m_main->frameRectTwips().size(), QSize(6810, 3495));
         QCOMPARE(core::app().gLastWindow2, QStringLiteral("Tasks"));
         QVERIFY(!core::app().gCalendarShown);
 
@@ -486,7 +495,7 @@ private Q_SLOTS:
         QCOMPARE(tasks->pos(), QPoint(4910 / 15, 0));
         QCOMPARE(calendar->height(), 2760 / 15);
         QCOMPARE(tasks->height(), 2760 / 15);
-        QTRY_COMPARE(m_main->frameGeometry().size(), QSize(11700 / 15, 3495 / 15));
+        QTRY_COMPARE(m_main->frameRectTwips().size(), QSize(11700, 3495));
         QVERIFY(!core::app().gCalendarShown);
     }
 
@@ -497,8 +506,10 @@ private Q_SLOTS:
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Calendar")));
         QWidget* tasks = frameOf(QStringLiteral("Tasks"));
         const int workHeight = twips::workArea().height();
+        // The title bar takes its share of the work area.
+        const int room = workHeight - m_main->decorationHeightTwips();
         QCOMPARE(tasks->y(), 2750 / 15);
-        QCOMPARE(tasks->height(), (workHeight - 2750 - 730) / 15);
+        QCOMPARE(tasks->height(), (room - 2750 - 730) / 15);
         QTRY_COMPARE(m_main->frameGeometry().height(), workHeight / 15);
     }
 
@@ -591,7 +602,7 @@ private Q_SLOTS:
         m_main->browserPanel()->show();
         m_main->setFrameTopLeftTwips(1500, 750);
         m_main->MDIForm_Resize();
-        QTRY_COMPARE(m_main->frameGeometry().size(), QSize(11700 / 15, 6500 / 15));
+        QTRY_COMPARE(m_main->frameRectTwips().size(), QSize(11700, 6500 / 15 * 15));
         const QRect inPanelLayout = m_main->frameRectTwips();
 
         core::SubEnd2ndWindow();

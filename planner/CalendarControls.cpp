@@ -214,6 +214,11 @@ void Calendar::buildPlannerPanel()
     m_template->setFrameShape(QFrame::Box);
     m_template->setWordWrap(true);
     m_template->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label's own indent would go on its top edge as well and push a
+    // one-row event's line out of its box: the text starts a little in from
+    // the left only.
+    m_template->setIndent(0);
+    m_template->setContentsMargins(2, 0, 0, 0);
     QPalette p = m_template->palette();
     p.setColor(QPalette::Window, Qt::white);
     p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));

@@ -93,6 +93,8 @@ void Calendar::addEventLabel(int index, const Occurrence& o)
     label->setFrameShape(m_template->frameShape());
     label->setWordWrap(m_template->wordWrap());
     label->setAlignment(m_template->alignment());
+    label->setIndent(m_template->indent());
+    label->setContentsMargins(m_template->contentsMargins());
     label->setPalette(m_template->palette());
     label->setMouseTracking(true);
     label->setProperty("LbLEventIndex", index);

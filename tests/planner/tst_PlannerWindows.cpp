@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -62,6 +64,41 @@ struct Event {
     qint64 plannerID;
     qint64 elementID;
 };
+
+// The rows of image that hold ink (pixels darker than mid-grey), the
+// outermost rows left out.
+std::pair<int, int> inkRows(const QImage& image, int edge)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = edge; y < image.height() - edge; ++y) {
+        for (int x = edge; x < image.width() - edge; ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+// How many rows of ink a line of text takes in font, drawn with room to
+// spare.
+int inkHeight(const QString& text, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(text) + 8, fm.height() * 3, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, fm.height() + fm.ascent(), text);
+    painter.end();
+    const auto [top, bottom] = inkRows(image, 0);
+    return bottom - top + 1;
+}
 
 } // namespace
 
@@ -341,6 +378,48 @@ private Q_SLOTS:
         QCOMPARE(m_seam->shown().size(), 2);
         QVERIFY2(m_seam->shown().at(1).prompt.startsWith(message),
                  qPrintable(m_seam->shown().at(1).prompt));
+    }
+
+    // A five-minute event takes one row; its label shows that line whole,
+    // its descenders too.
+    void oneRowLabelShowsItsWholeLine_data()
+    {
+        QTest::addColumn<bool>("stretch");
+        QTest::newRow("compact") << false;
+        QTest::newRow("tall") << true;
+    }
+    void oneRowLabelShowsItsWholeLine()
+    {
+        QFETCH(bool, stretch);
+        EventSave save;
+        save.userLink = core::app().gCurrentUserID;
+        save.text = QStringLiteral("Gym, jogging");
+        save.alarmLeadValue = QStringLiteral("0");
+        save.alarmLeadUnit = QStringLiteral("n");
+        save.firstDate = kMonday;
+        save.newLastDate = kMonday;
+        save.startTime = QTime(7, 0);
+        save.endTime = QTime(7, 5);
+        const EventSaveResult saved = PlannerStore(core::database()).saveEvent(save);
+        const auto cleanup = qScopeGuard([&] {
+            for (const char* table : {"DELETE FROM \"Planner dates\" WHERE PlannerLink = :id",
+                                      "DELETE FROM \"Planner root\" WHERE PlannerID = :id"}) {
+                db::Statement q = core::database().prepare(QString::fromLatin1(table));
+                q.bind(QStringLiteral(":id"), saved.plannerID);
+                q.execute();
+            }
+        });
+        core::app().gShowPlanner = true;
+        setLayout(stretch, false);
+        QVERIFY(calendar()->plannerShown());
+        int index = 0;
+        calendar()->SubLoadPlanner(index);
+        const int label = labelOf(save.text);
+        QVERIFY(label > 0);
+        QLabel* shown = calendar()->LbLEvent(label);
+        const auto [top, bottom] = inkRows(shown->grab().toImage(), shown->frameWidth());
+        QVERIFY(top >= 0);
+        QCOMPARE(bottom - top + 1, inkHeight(save.text, shown->font()));
     }
 
     void everyControlShows_data()

@@ -54,12 +54,16 @@ struct Layout {
     const char* name;
     bool stretch;
     bool window2;
+    // The main menu's entry that shows a panel beside the windows.
+    const char* panel = nullptr;
 };
 
 const Layout kLayouts[] = {{"plain", false, false},
                            {"two windows", false, true},
                            {"stretched", true, false},
-                           {"stretched, two windows", true, true}};
+                           {"stretched, two windows", true, true},
+                           {"browser panel", false, false, "Web"},
+                           {"document panel", false, false, "Word"}};
 
 // How a window is opened: a toolbar button's key or a menu entry's key.
 struct Opener {
@@ -133,9 +137,21 @@ private:
     std::unique_ptr<dialogs::Seam> m_seam;
     std::unique_ptr<ScopedMockClock> m_clock;
     std::unique_ptr<shell::Main> m_main;
+    // The panel shown, by its menu entry.
+    QString m_panel;
 
     void setLayout(const Layout& layout)
     {
+        const QString panel = QString::fromLatin1(layout.panel);
+        if (m_main->panelsVisible() && m_panel != panel)
+            core::SubEnd2ndWindow();
+        m_panel = panel;
+        if (layout.panel) {
+            // Showing the panel sets the layout it needs.
+            if (!m_main->panelsVisible())
+                QVERIFY(core::runMenuCommand(panel));
+            return;
+        }
         core::app().gStretch = layout.stretch;
         core::app().gWindow2 = layout.window2;
         core::SubShowChildWindow(core::loadChild(QStringLiteral("Calendar")), false, false);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,7 +51,9 @@ void SubEnter2ndWindow()
         g.gMain2ndLeft = qint32(std::lround(frame->frameRectTwips().left()));
     else
         frame->setFrameLeftTwips(g.gMain2ndLeft);
-    frame->setFrameHeightTwips(g.gMain2ndHeight != 0 ? g.gMain2ndHeight : work.height());
+    // A height kept from before the title bar came on top of it may not fit.
+    frame->setFrameHeightTwips(
+        g.gMain2ndHeight != 0 ? std::min<int>(g.gMain2ndHeight, work.height()) : work.height());
 }
 
 void addLogoutHook(std::function<void()> hook)

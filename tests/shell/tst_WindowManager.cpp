@@ -2,6 +2,7 @@
 // scenarios on real child windows inside a main window (15 twips a pixel).
 #include "core/ChildWindow.h"
 #include "core/ProgramVariables.h"
+#include "core/SecondWindow.h"
 #include "core/WindowManager.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKey.h"
@@ -618,6 +619,23 @@ private Q_SLOTS:
         // Stretched to the work area's height, so moved up to its top.
         QTRY_COMPARE(m_main->frameGeometry(),
                      QRect(450 / 15, 0, 6810 / 15, twips::workArea().height() / 15));
+    }
+
+    // A height kept from an earlier session is cut to the room the work area
+    // leaves below the title bar.
+    void enteringTheSecondWindowLayoutKeepsTheWindowOnScreen()
+    {
+        auto& g = core::app();
+        const QRect work = twips::workArea();
+        g.gMain2ndTop = 0;
+        g.gMain2ndLeft = 450;
+        g.gMain2ndHeight = work.height() + 3000;
+        core::SubEnter2ndWindow();
+        m_main->browserPanel()->show();
+        m_main->MDIForm_Resize();
+        QTRY_COMPARE(m_main->frameRectTwips().height(), m_main->workAreaTwips().height());
+        QVERIFY(m_main->frameGeometry().bottom() < work.bottom() / 15 + 1);
+        core::SubEnd2ndWindow();
     }
 };
 

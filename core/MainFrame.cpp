@@ -22,6 +22,11 @@ QRect MainFrame::workAreaTwips()
     return area;
 }
 
+QRect MainFrame::instanceWorkAreaTwips()
+{
+    return g_frame ? g_frame->workAreaTwips() : twips::workArea();
+}
+
 void MainFrame::setInstance(MainFrame* frame)
 {
     g_frame = frame;

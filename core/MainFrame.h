@@ -55,6 +55,9 @@ public:
     void setFrameWidthTwips(int width) { setFrameSizeTwips(width, frameRectTwips().height()); }
 
     static MainFrame* instance();
+    // The instance's work area less its decoration; the whole work area
+    // while there is no main window.
+    static QRect instanceWorkAreaTwips();
     static void setInstance(MainFrame* frame);
 };
 

@@ -74,7 +74,7 @@ public:
 
     // Runs the regroup drag of the data; the desktop's drag unless a test
     // puts its own in place. The data belongs to the call.
-    using DragExec = std::function<void(QMimeData* data)>;
+    using DragExec = zarno::DragExec;
     static void setDragExec(DragExec exec);
 
 protected:

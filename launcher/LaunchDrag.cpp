@@ -9,7 +9,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
-#include <QDrag>
 #include <QFrame>
 #include <QMimeData>
 
@@ -26,18 +25,6 @@ Launch::DragExec& dragExec()
 {
     static Launch::DragExec exec;
     return exec;
-}
-
-void runDrag(QWidget* source, QMimeData* data, const QPixmap& picture)
-{
-    if (dragExec()) {
-        dragExec()(data);
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data);
-    drag->setPixmap(picture);
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
 } // namespace
@@ -98,7 +85,7 @@ void Launch::beginRegroupDrag()
     m_dragLaunchID = grid->textMatrix(grid->row(), 0).toLongLong();
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kRegroupFormat), QByteArray::number(m_dragLaunchID));
-    runDrag(grid, data, m_dragIcon);
+    zarno::startDrag(dragExec(), grid, data, m_dragIcon, Qt::MoveAction, Qt::MoveAction);
     // However the drag ended, on a grid, elsewhere or given up, it is over.
     endDrag();
 }

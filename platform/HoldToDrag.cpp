@@ -1,5 +1,10 @@
 #include "platform/HoldToDrag.h"
 
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+#include <QWidget>
+
 namespace zarno {
 
 HoldToDrag::HoldToDrag(QObject* parent) : QObject(parent)
@@ -52,6 +57,19 @@ void HoldToDrag::DragTimer_Timer()
     }
     m_dragging = true;
     list.beginDrag();
+}
+
+void startDrag(const DragExec& exec, QWidget* source, QMimeData* data, const QPixmap& picture,
+               Qt::DropActions actions, Qt::DropAction defaultAction)
+{
+    if (exec) {
+        exec(data);
+        return;
+    }
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->setPixmap(picture);
+    drag->exec(actions, defaultAction);
 }
 
 } // namespace zarno

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QTimer>
 
+class QMimeData;
+class QPixmap;
+class QWidget;
+
 #include <functional>
 #include <vector>
 
@@ -56,5 +60,14 @@ private:
     int m_dragList = 0;
     bool m_dragging = false;
 };
+
+// Stands in for the platform's drag loop: it is handed what would be
+// dragged.
+using DragExec = std::function<void(QMimeData* data)>;
+
+// Drags data from source with picture under the pointer; a set exec is
+// handed the data instead of the platform's drag loop.
+void startDrag(const DragExec& exec, QWidget* source, QMimeData* data, const QPixmap& picture,
+               Qt::DropActions actions, Qt::DropAction defaultAction);
 
 } // namespace zarno

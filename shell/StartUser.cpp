@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Toolbar.h"
-#include "platform/Twips.h"
 #include "shell/PasswordInput.h"
 #include "shell/User.h"
 
@@ -39,9 +38,7 @@ std::optional<core::LoadedUserSettings> readSettings(qint64 userID)
         return std::nullopt;
     }
     return core::loadUserSettings(*record, core::app(), Clock::instance().today(),
-                                  core::MainFrame::instance()
-                                      ? core::MainFrame::instance()->workAreaTwips().height()
-                                      : twips::workArea().height());
+                                  core::MainFrame::instanceWorkAreaTwips().height());
 }
 
 } // namespace

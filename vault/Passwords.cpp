@@ -12,7 +12,6 @@
 #include "platform/Twips.h"
 #include "vault/VaultImages.h"
 
-#include <QDrag>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,18 +37,6 @@ Passwords::DragExec& dragExec()
 {
     static Passwords::DragExec exec;
     return exec;
-}
-
-void runDrag(QWidget* source, QMimeData* data, const QPixmap& picture)
-{
-    if (dragExec()) {
-        dragExec()(data);
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data);
-    drag->setPixmap(picture);
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
 int twipsY(int pixels)
@@ -282,7 +269,8 @@ void Passwords::startDrag(int kind)
     // The text is made only when the target asks for it, from the row the
     // drag began on.
     auto* data = new secret::SecretMimeData([this, kind, row] { return dragText(kind, row); });
-    runDrag(m_grid, data, m_dragImage[kind - 1]);
+    zarno::startDrag(dragExec(), m_grid, data, m_dragImage[kind - 1],
+                     Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
 QString Passwords::dragText(int kind, int row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChildWindow.h"
+#include "platform/HoldToDrag.h"
 #include "vault/PasswordRows.h"
 
 #include <QPixmap>
@@ -45,7 +46,7 @@ public:
 
     // Runs a drag of the data; the desktop's drag unless a test puts its own
     // in place. The data belongs to the call.
-    using DragExec = std::function<void(QMimeData* data)>;
+    using DragExec = zarno::DragExec;
     static void setDragExec(DragExec exec);
 
 protected:

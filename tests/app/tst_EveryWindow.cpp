@@ -1,24 +1,20 @@
 // Every window the toolbar and its menus open, inside the real main window
 // with every subsystem, in each layout: the user can always leave it, and
 // every control it places can be reached.
+#include "LoggedOnMain.h"
 #include "WidgetShown.h"
 
 #include "core/ChildWindow.h"
-#include "core/DatabaseConnection.h"
 #include "core/MenuCommands.h"
 #include "core/ProgramVariables.h"
 #include "core/SharedRoutines.h"
-#include "core/UserStore.h"
 #include "core/WindowManager.h"
 #include "planner/EventProps.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/HotKey.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Main.h"
-#include "shell/StartUser.h"
-#include "shell/User.h"
 #include "shell/modules/Modules.h"
 
 #include <QAbstractButton>
@@ -36,7 +32,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -133,10 +128,9 @@ QScrollArea* scrollingPart(const QWidget* w, const QWidget* window)
 class tst_EveryWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<dialogs::Seam> m_seam;
-    std::unique_ptr<ScopedMockClock> m_clock;
-    std::unique_ptr<shell::Main> m_main;
+    std::unique_ptr<testing::LoggedOnMain> m_app;
+    shell::Main* m_main = nullptr;
+    dialogs::Seam* m_seam = nullptr;
     // The panel shown, by its menu entry.
     QString m_panel;
 
@@ -204,28 +198,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("ZARNO_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
         registerModules();
-        m_seam = std::make_unique<dialogs::Seam>();
-        m_clock = std::make_unique<ScopedMockClock>(kNow);
-        m_main = std::make_unique<shell::Main>(std::make_unique<FakeHotKey>(true));
-        QVERIFY(m_main->MDIForm_Load());
-        core::UserStore(core::database()).add(QStringLiteral("Ann"));
-        auto* logon = qobject_cast<shell::User*>(core::findChildWindow(QStringLiteral("User")));
-        QVERIFY(logon);
-        logon->SubLoadUserList();
-        logon->selectIndex(0);
-        shell::SubStartUser();
+        m_app = std::make_unique<testing::LoggedOnMain>(kNow);
+        m_main = &m_app->main();
+        m_seam = &m_app->seam();
+        QVERIFY(!m_app->logOn().isEmpty());
         QTRY_VERIFY(core::findChildWindow(QStringLiteral("Calendar")));
-        QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QApplication::setActiveWindow(m_main);
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
     }
 
-    void cleanupTestCase()
-    {
-        m_main.reset();
-        core::setDatabase(nullptr);
-    }
+    void cleanupTestCase() { m_app.reset(); }
 
     void init() { m_seam->clear(); }
 

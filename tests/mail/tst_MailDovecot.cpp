@@ -41,6 +41,17 @@ Pop3Account account(const DovecotServer& server, Security security, bool trusted
     return a;
 }
 
+// The user's mail settings name the test account on server.
+void useAccount(const QString& host, int port, Security security)
+{
+    core::ProgramVariables& g = core::app();
+    g.gMailServer = host;
+    g.gMailPort = port;
+    g.gMailSecurity = int(security);
+    g.gMailUserName = QStringLiteral("test");
+    g.gMailPassword = QStringLiteral("secret");
+}
+
 Result run(const Pop3Account& a, const QSet<QString>& known, const QStringList* toDelete = nullptr)
 {
     Pop3Session session;
@@ -139,12 +150,7 @@ private Q_SLOTS:
         QFETCH(bool, deletion);
         MailTestDb t;
         dialogs::Seam seam;
-        core::ProgramVariables& g = core::app();
-        g.gMailServer = QStringLiteral("127.0.0.1");
-        g.gMailPort = m_server->tlsPort;
-        g.gMailSecurity = int(Security::Tls);
-        g.gMailUserName = QStringLiteral("test");
-        g.gMailPassword = QStringLiteral("secret");
+        useAccount(QStringLiteral("127.0.0.1"), m_server->tlsPort, Security::Tls);
         Mail mailbox;
         mailbox.Form_Load();
         if (deletion)
@@ -192,12 +198,7 @@ private Q_SLOTS:
         m_server->addMessage(QStringLiteral("1005.M1P1.test"), message(5));
         MailTestDb t;
         dialogs::Seam seam;
-        core::ProgramVariables& g = core::app();
-        g.gMailServer = QStringLiteral("localhost");
-        g.gMailPort = m_server->port;
-        g.gMailSecurity = int(Security::StartTls);
-        g.gMailUserName = QStringLiteral("test");
-        g.gMailPassword = QStringLiteral("secret");
+        useAccount(QStringLiteral("localhost"), m_server->port, Security::StartTls);
         Mail mailbox;
         mailbox.setExtraCaCertificates(m_server->certificates);
         mailbox.Form_Load();
